@@ -1,0 +1,109 @@
+#pragma once
+// A component: one role on a scene object. Every hook is optional; the world
+// calls only the hooks a type overrides (see ComponentHook and HookMask).
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/engine/Handle.h"
+#include "platform/engine/Reflection.h"
+#include "platform/engine/Sequence.h"
+
+namespace dog {
+
+class SceneObject;
+class Transform;
+class World;
+struct StagedScene;
+class Collider;
+class ImmediateGui;
+
+enum ComponentHook : std::uint32_t {
+    kHookFrame = 1u << 0,
+    kHookPhysicsStep = 1u << 1,
+    kHookGui = 1u << 2,
+    kHookAppPause = 1u << 3,
+};
+
+class Component : public Handled {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject& object() const { return *object_; }
+    Transform& transform() const;
+    World& world() const;
+    const TypeInfo& type() const { return *type_; }
+
+    // Own flag; the component is live when it is enabled, created and its
+    // object is active in the hierarchy.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool live() const { return live_; }
+
+    // ---- Hooks (all optional) ----
+    virtual void OnCreate() {}     // once, when the object is first active in the hierarchy
+    virtual void OnEnable() {}     // each time the component becomes live
+    virtual void OnDisable() {}    // each time it stops being live
+    virtual void OnFirstRun() {}   // once, before its first frame, only while live
+    virtual void OnFrame() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnVolumeEnter(Collider& /*other*/) {}
+    virtual void OnVolumeExit(Collider& /*other*/) {}
+    virtual void OnGui(ImmediateGui& /*gui*/) {}
+    virtual void OnAppPause(bool /*paused*/) {}
+    virtual void OnDestroy() {}    // at destruction, if OnCreate ran
+
+    // ---- Timed sequences: end with the object's deactivation or destruction ----
+    SequenceHandle StartSequence(Sequence s);
+    void StopSequence(SequenceHandle& h);
+    void StopAllSequences();
+
+    // ---- Delayed calls of a registered operation (game seconds) ----
+    // Not cancelled by deactivation; cancelled when the component is destroyed.
+    void Invoke(std::string_view op, double seconds);
+    void InvokeRepeating(std::string_view op, double delay, double interval);
+    void CancelInvoke();
+    void CancelInvoke(std::string_view op);
+    bool IsInvoking(std::string_view op) const;
+
+    // Convenience lookups on the own object.
+    template <class T>
+    T* GetComponent() const;
+
+private:
+    friend class World;
+    friend class SceneStager;
+    friend std::unique_ptr<StagedScene> CloneTree(World& world, const SceneObject& root);
+    friend class SceneObject;
+    SceneObject* object_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    bool enabled_ = true;
+    bool live_ = false;
+    bool created_ = false;
+    bool firstRunDone_ = false;
+    bool firstRunQueued_ = false;
+    bool destroying_ = false;
+    std::uint32_t hooks_ = 0;
+    int sequences_ = 0;       // running sequences owned by this component
+    int listSlot_[3] = {-1, -1, -1};  // index in the world's frame/physics/gui lists
+};
+
+// Which hooks T overrides, found at compile time: a type that does not
+// override OnFrame still names Component::OnFrame.
+template <class T>
+constexpr std::uint32_t HookMask() {
+    std::uint32_t m = 0;
+    if constexpr (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) m |= kHookFrame;
+    if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>)
+        m |= kHookPhysicsStep;
+    if constexpr (!std::is_same_v<decltype(&T::OnGui), void (Component::*)(ImmediateGui&)>)
+        m |= kHookGui;
+    if constexpr (!std::is_same_v<decltype(&T::OnAppPause), void (Component::*)(bool)>)
+        m |= kHookAppPause;
+    return m;
+}
+
+}  // namespace dog

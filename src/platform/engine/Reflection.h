@@ -1,0 +1,129 @@
+#pragma once
+// Reflection core: every component and record type describes its fields and
+// operations once, in `static void Describe(TypeBuilder<T>&)`. The registry
+// built from those descriptions drives scene files, bindings, messages,
+// cloning, the play-script `call` and `expect field`, and the inspector.
+//
+// Index:  Value and ArgKind (operation arguments) · LoadContext (reading JSON,
+// errors with file and JSON path) · CloneContext · FieldInfo / OpInfo /
+// TypeInfo · Codec<V> (one per supported field type, in Codecs.h) ·
+// TypeBuilder<T> · TypeRegistry.
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "platform/engine/Handle.h"
+
+namespace dog {
+
+using json = nlohmann::json;
+class SceneObject;
+class Component;
+class TypeRegistry;
+struct TypeInfo;
+
+// ---- Operation arguments -------------------------------------------------
+enum class ArgKind { None, Int, Float, Bool, String, Object };
+using Value = std::variant<std::monostate, int, float, bool, std::string, Ref<SceneObject>>;
+const char* ArgKindName(ArgKind k);
+ArgKind KindOf(const Value& v);
+// Converts a value to the kind an operation takes (int -> float is allowed);
+// false when it cannot.
+bool ConvertValue(const Value& in, ArgKind want, Value& out);
+std::string ShowValue(const Value& v);
+
+// ---- Reading scene JSON --------------------------------------------------
+// A load error names the file and the JSON path: "scenes/A.scene.json: /objects/2/name: ...".
+class LoadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class LoadContext {
+public:
+    LoadContext(const TypeRegistry& registry, std::string file) : registry(registry), file(std::move(file)) {}
+
+    const TypeRegistry& registry;
+    std::string file;
+    // Ids of the file being read; filled before any field is read.
+    std::unordered_map<std::string, SceneObject*> ids;
+    // Templates by name, for template fields; empty result = unknown name.
+    std::function<std::shared_ptr<SceneObject>(std::string_view)> findTemplate;
+
+    std::string Path() const;
+    [[noreturn]] void Fail(std::string_view message) const;
+    std::vector<std::string>& pathParts() { return path_; }
+
+    // Pushes one step of the JSON path while in scope.
+    class Step {
+    public:
+        Step(LoadContext& c, std::string_view key);
+        Step(LoadContext& c, std::size_t index);
+        ~Step();
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+
+    private:
+        LoadContext& c_;
+    };
+
+private:
+    std::vector<std::string> path_;
+};
+
+// ---- Cloning ---------------------------------------------------------------
+// Originals to copies inside the tree being cloned; references to targets
+// outside the tree are kept as they are.
+struct CloneContext {
+    const TypeRegistry& registry;
+    std::unordered_map<const Handled*, Handled*> copies;
+    Handled* Map(const Handled* original) const {
+        auto it = copies.find(original);
+        return it == copies.end() ? nullptr : it->second;
+    }
+};
+
+// ---- Descriptions ----------------------------------------------------------
+struct FieldInfo {
+    std::string name;
+    std::string typeName;  // for the inspector and error messages
+    std::function<void(void* self, const json& in, LoadContext& ctx)> read;
+    std::function<json(const void* self, const TypeRegistry& reg)> write;
+    std::function<void(void* dst, const void* src, const CloneContext& ctx)> copy;
+    // How play scripts read the field: a label reads as its text, an object as
+    // "active"/"inactive", plain values as themselves.
+    std::function<std::string(const void* self)> show;
+};
+
+struct OpInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    std::function<void(void* self, const Value& arg)> call;  // arg already converted
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index id{typeid(void)};
+    const TypeInfo* base = nullptr;
+    bool isComponent = false;
+    std::uint32_t hooks = 0;  // ComponentHook bits the type overrides
+    std::vector<FieldInfo> fields;
+    std::vector<OpInfo> ops;
+    std::function<std::unique_ptr<Component>()> make;   // components only
+    std::function<void*(Component*)> fromComponent;     // Component* -> T* as void*
+    std::function<std::string(const void*)> show;       // how a reference to one reads in scripts
+
+    const FieldInfo* Field(std::string_view n) const;
+    const OpInfo* Op(std::string_view n) const;
+    bool IsA(const TypeInfo& other) const;
+    bool IsA(std::string_view typeName) const;
+};
+
+}  // namespace dog

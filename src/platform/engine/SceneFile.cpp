@@ -1,0 +1,393 @@
+#include "platform/engine/SceneFile.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "platform/engine/World.h"
+
+namespace dog {
+
+namespace {
+
+constexpr std::string_view kSceneSuffix = ".scene.json";
+constexpr std::string_view kTemplateSuffix = ".template.json";
+
+const std::vector<std::pair<std::string_view, int>>& LayerTable() {
+    static const std::vector<std::pair<std::string_view, int>> table = {
+        {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5},
+        {"Animal", 8},  {"Ground", 9},        {"Enemy", 10},         {"Player", 11}, {"Ally", 12},
+        {"Minimap", 13}, {"Vehicle", 14},     {"Obstacle", 15},
+    };
+    return table;
+}
+
+json ParseFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw LoadError(file.string() + ": cannot be read");
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        return json::parse(text.str());
+    } catch (const json::parse_error& e) {
+        throw LoadError(file.string() + ": not valid JSON: " + e.what());
+    }
+}
+
+}  // namespace
+
+// Two passes: build every object and component first, so that references in
+// the second pass (fields) can point anywhere in the file.
+class SceneStager {
+public:
+    SceneStager(World& world, const std::string& file, SceneLibrary* library, const json* localTemplates)
+        : world_(world), ctx_(world.registry(), file), library_(library), localTemplates_(localTemplates) {
+        ctx_.findTemplate = [this](std::string_view name) { return FindTemplate(name); };
+    }
+
+    void Objects(const json& list, const std::function<void(float)>& progress) {
+        LoadContext::Step s(ctx_, "objects");
+        if (!list.is_array()) ctx_.Fail("expected an array of objects");
+        progress_ = progress;
+        total_ = CountObjects(list);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            LoadContext::Step e(ctx_, i);
+            out_->roots.push_back(&Object(list[i], nullptr));
+        }
+    }
+
+    SceneObject& Object(const json& j, SceneObject* parent) {
+        static const std::set<std::string, std::less<>> kKeys = {
+            "id", "name", "tag", "layer", "active", "persistent", "position", "rotation", "scale",
+            "components", "children", "template"};
+        if (!j.is_object()) ctx_.Fail("expected an object");
+        for (auto& [k, v] : j.items())
+            if (!kKeys.contains(k)) {
+                LoadContext::Step s(ctx_, k);
+                ctx_.Fail("unknown key '" + k + "' (an object has: id, name, tag, layer, active, persistent, "
+                          "position, rotation, scale, components, children, template)");
+            }
+        SceneObject* o = nullptr;
+        if (j.contains("template")) {
+            LoadContext::Step s(ctx_, "template");
+            std::string name = codec::ReadString(j["template"], ctx_);
+            auto root = FindTemplate(name);
+            if (!root) ctx_.Fail("no template named '" + name + "'");
+            auto clone = CloneTree(world_, *root);
+            o = clone->roots.front();
+            for (auto& c : clone->all) out_->all.push_back(std::move(c));
+        } else {
+            out_->all.push_back(std::make_unique<SceneObject>(world_, "Object"));
+            o = out_->all.back().get();
+        }
+        if (parent) {
+            o->parent_ = parent;
+            parent->children_.push_back(o);
+        }
+        std::string id;
+        if (j.contains("id")) {
+            LoadContext::Step s(ctx_, "id");
+            id = codec::ReadString(j["id"], ctx_);
+            if (id.empty()) ctx_.Fail("an id cannot be empty");
+            if (!ctx_.ids.emplace(id, o).second) ctx_.Fail("id '" + id + "' is used twice");
+            o->name_ = id;
+        }
+        Read(j, "name", [&](const json& v) { o->name_ = codec::ReadString(v, ctx_); });
+        Read(j, "tag", [&](const json& v) { o->tag_ = codec::ReadString(v, ctx_); });
+        Read(j, "layer", [&](const json& v) {
+            if (v.is_string()) {
+                int l = LayerFromName(v.get<std::string>());
+                if (l < 0) ctx_.Fail("unknown layer '" + v.get<std::string>() + "'");
+                o->layer_ = l;
+            } else {
+                o->layer_ = codec::ReadInt(v, ctx_);
+                if (o->layer_ < 0 || o->layer_ > 31) ctx_.Fail("a layer is 0..31");
+            }
+        });
+        Read(j, "active", [&](const json& v) { o->activeSelf_ = codec::ReadBool(v, ctx_); });
+        Read(j, "persistent", [&](const json& v) { o->persistent_ = codec::ReadBool(v, ctx_); });
+        Read(j, "position", [&](const json& v) { Codec<glm::vec3>::Read(o->transform_.localPosition, v, ctx_); });
+        Read(j, "rotation", [&](const json& v) { Codec<glm::quat>::Read(o->transform_.localRotation, v, ctx_); });
+        Read(j, "scale", [&](const json& v) { Codec<glm::vec3>::Read(o->transform_.localScale, v, ctx_); });
+        Read(j, "components", [&](const json& list) {
+            if (!list.is_array()) ctx_.Fail("expected an array of components");
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                LoadContext::Step e(ctx_, i);
+                NewComponent(*o, list[i]);
+            }
+        });
+        Tick();
+        Read(j, "children", [&](const json& list) {
+            if (!list.is_array()) ctx_.Fail("expected an array of objects");
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                LoadContext::Step e(ctx_, i);
+                Object(list[i], o);
+            }
+        });
+        return *o;
+    }
+
+    // Second pass: every field of every component, references now resolvable.
+    void Fields() {
+        for (std::size_t n = 0; n < pending_.size(); ++n) {
+            auto& p = pending_[n];
+            ctx_.pathParts() = p.path;
+            const TypeInfo& type = p.component->type();
+            void* self = type.fromComponent(p.component);
+            for (auto& [k, v] : p.doc->items()) {
+                if (k == "type" || k == "enabled") continue;
+                LoadContext::Step s(ctx_, k);
+                const FieldInfo* f = type.Field(k);
+                if (!f) ctx_.Fail(type.name + " has no field '" + k + "'");
+                f->read(self, v, ctx_);
+            }
+            if (progress_ && n % 64 == 0) progress_(0.5f + 0.5f * static_cast<float>(n) / static_cast<float>(pending_.size()));
+        }
+        ctx_.pathParts().clear();
+    }
+
+    std::unique_ptr<StagedScene> Take() { return std::move(out_); }
+    LoadContext& ctx() { return ctx_; }
+
+private:
+    struct Pending {
+        Component* component;
+        const nlohmann::json* doc;
+        std::vector<std::string> path;
+    };
+
+    template <class F>
+    void Read(const json& j, const char* key, F&& f) {
+        auto it = j.find(key);
+        if (it == j.end()) return;
+        LoadContext::Step s(ctx_, key);
+        f(*it);
+    }
+
+    void NewComponent(SceneObject& o, const json& j) {
+        if (!j.is_object()) ctx_.Fail("expected a component object with a \"type\"");
+        if (!j.contains("type")) ctx_.Fail("a component needs a \"type\"");
+        std::string typeName;
+        {
+            LoadContext::Step s(ctx_, "type");
+            typeName = codec::ReadString(j["type"], ctx_);
+            const TypeInfo* t = ctx_.registry.Find(typeName);
+            if (!t) ctx_.Fail("unknown component type '" + typeName + "'");
+            if (!t->isComponent || !t->make) ctx_.Fail("'" + typeName + "' is not a component type");
+            auto c = t->make();
+            c->object_ = &o;
+            c->type_ = t;
+            c->hooks_ = t->hooks;
+            o.components_.push_back(std::move(c));
+        }
+        Component& c = *o.components_.back();
+        if (j.contains("enabled")) {
+            LoadContext::Step s(ctx_, "enabled");
+            c.enabled_ = codec::ReadBool(j["enabled"], ctx_);
+        }
+        pending_.push_back({&c, &j, ctx_.pathParts()});
+    }
+
+    std::shared_ptr<SceneObject> FindTemplate(std::string_view name) {
+        if (auto it = staged_.find(name); it != staged_.end()) return it->second;
+        if (localTemplates_ && localTemplates_->contains(name)) {
+            // A file's own template: staged with ids of its own.
+            SceneStager inner(world_, ctx_.file, library_, localTemplates_);
+            inner.ctx().pathParts() = {"templates", std::string(name)};
+            SceneObject& root = inner.Object((*localTemplates_)[std::string(name)], nullptr);
+            inner.Fields();
+            auto tree = std::shared_ptr<StagedScene>(inner.Take());
+            tree->roots.push_back(&root);
+            std::shared_ptr<SceneObject> alias(tree, &root);
+            staged_.emplace(std::string(name), alias);
+            return alias;
+        }
+        return library_ ? library_->Template(world_, name) : nullptr;
+    }
+
+    static std::size_t CountObjects(const json& list) {
+        std::size_t n = 0;
+        if (!list.is_array()) return 0;
+        for (auto& o : list) {
+            ++n;
+            if (o.is_object() && o.contains("children")) n += CountObjects(o["children"]);
+        }
+        return n;
+    }
+
+    void Tick() {
+        ++done_;
+        if (progress_ && total_ && done_ % 64 == 0) progress_(0.5f * static_cast<float>(done_) / static_cast<float>(total_));
+    }
+
+    World& world_;
+    LoadContext ctx_;
+    SceneLibrary* library_;
+    const json* localTemplates_;
+    std::unique_ptr<StagedScene> out_ = std::make_unique<StagedScene>();
+    std::vector<Pending> pending_;
+    std::map<std::string, std::shared_ptr<SceneObject>, std::less<>> staged_;
+    std::function<void(float)> progress_;
+    std::size_t total_ = 0, done_ = 0;
+};
+
+std::unique_ptr<StagedScene> StageSceneJson(World& world, const json& doc, const std::string& file,
+                                            SceneLibrary* library, const std::function<void(float)>& progress) {
+    LoadContext top(world.registry(), file);
+    if (!doc.is_object()) top.Fail("a scene file is an object with \"objects\"");
+    for (auto& [k, v] : doc.items())
+        if (k != "objects" && k != "templates") {
+            LoadContext::Step s(top, k);
+            top.Fail("unknown key '" + k + "' (a scene has: objects, templates)");
+        }
+    const json* templates = nullptr;
+    if (doc.contains("templates")) {
+        templates = &doc["templates"];
+        if (!templates->is_object()) {
+            LoadContext::Step s(top, "templates");
+            top.Fail("expected an object of named templates");
+        }
+    }
+    SceneStager stager(world, file, library, templates);
+    stager.Objects(doc.contains("objects") ? doc["objects"] : json::array(), progress);
+    stager.Fields();
+    if (progress) progress(1.0f);
+    return stager.Take();
+}
+
+std::unique_ptr<StagedScene> StageSceneText(World& world, std::string_view text, const std::string& file,
+                                            SceneLibrary* library) {
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        throw LoadError(file + ": not valid JSON: " + e.what());
+    }
+    return StageSceneJson(world, doc, file, library);
+}
+
+std::unique_ptr<StagedScene> CloneTree(World& world, const SceneObject& root) {
+    auto out = std::make_unique<StagedScene>();
+    CloneContext ctx{world.registry(), {}};
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    std::function<SceneObject*(const SceneObject&, SceneObject*)> copy = [&](const SceneObject& src, SceneObject* parent) {
+        out->all.push_back(std::make_unique<SceneObject>(world, src.name()));
+        SceneObject* dst = out->all.back().get();
+        ctx.copies[&src] = dst;
+        dst->SetTag(src.tag());
+        dst->SetLayer(src.layer());
+        dst->activeSelf_ = src.activeSelf();
+        dst->transform().localPosition = src.transform().localPosition;
+        dst->transform().localRotation = src.transform().localRotation;
+        dst->transform().localScale = src.transform().localScale;
+        if (parent) {
+            dst->parent_ = parent;
+            parent->children_.push_back(dst);
+        }
+        for (auto& c : src.components()) {
+            auto made = c->type().make();
+            made->object_ = dst;
+            made->type_ = &c->type();
+            made->hooks_ = c->hooks_;
+            made->enabled_ = c->enabled();
+            ctx.copies[c.get()] = made.get();
+            pairs.emplace_back(c.get(), made.get());
+            dst->components_.push_back(std::move(made));
+        }
+        for (SceneObject* child : src.children())
+            if (!child->destroying()) copy(*child, dst);
+        return dst;
+    };
+    SceneObject* top = copy(root, nullptr);
+    // A copied root stands where the original stands in the world.
+    top->transform().localPosition = root.transform().position();
+    top->transform().localRotation = root.transform().rotation();
+    top->transform().localScale = root.transform().lossyScale();
+    out->roots.push_back(top);
+    for (auto& [src, dst] : pairs) {
+        const TypeInfo& t = src->type();
+        void* d = t.fromComponent(dst);
+        const void* s = t.fromComponent(const_cast<Component*>(src));
+        for (auto& f : t.fields) f.copy(d, s, ctx);
+    }
+    return out;
+}
+
+// ------------------------------------------------------------ SceneLibrary --
+
+SceneLibrary::SceneLibrary(std::filesystem::path dir) : dir_(std::move(dir)) {
+    auto scan = [](const std::filesystem::path& d, std::string_view suffix, auto& into) {
+        std::error_code ec;
+        for (auto& e : std::filesystem::directory_iterator(d, ec)) {
+            std::string f = e.path().filename().string();
+            if (e.is_regular_file() && f.size() > suffix.size() && f.ends_with(suffix))
+                into.emplace(f.substr(0, f.size() - suffix.size()), e.path());
+        }
+    };
+    scan(dir_, kSceneSuffix, scenes_);
+    scan(dir_ / "templates", kTemplateSuffix, templateFiles_);
+}
+
+std::vector<std::string> SceneLibrary::Names() const {
+    std::vector<std::string> out;
+    for (auto& [n, p] : scenes_) out.push_back(n);
+    return out;
+}
+
+std::vector<std::string> SceneLibrary::TemplateNames() const {
+    std::vector<std::string> out;
+    for (auto& [n, p] : templateFiles_) out.push_back(n);
+    return out;
+}
+
+bool SceneLibrary::Has(std::string_view name) const { return scenes_.contains(name); }
+
+std::filesystem::path SceneLibrary::FileOf(std::string_view name) const {
+    auto it = scenes_.find(name);
+    return it == scenes_.end() ? std::filesystem::path{} : it->second;
+}
+
+std::unique_ptr<StagedScene> SceneLibrary::Stage(World& world, std::string_view name,
+                                                 const std::function<void(float)>& progress) {
+    auto file = FileOf(name);
+    if (file.empty()) throw LoadError("there is no scene named '" + std::string(name) + "'");
+    return StageSceneJson(world, ParseFile(file), file.string(), this, progress);
+}
+
+std::shared_ptr<SceneObject> SceneLibrary::Template(World& world, std::string_view name) {
+    std::unique_lock lock(templatesMutex_);
+    if (auto it = templates_.find(name); it != templates_.end()) return it->second;
+    auto fileIt = templateFiles_.find(name);
+    if (fileIt == templateFiles_.end()) return nullptr;
+    const std::filesystem::path file = fileIt->second;
+    // Templates may use other templates, so the lock is not held while staging;
+    // two threads staging the same one keep the first.
+    lock.unlock();
+    json wrapped = {{"objects", json::array({ParseFile(file)})}};
+    std::shared_ptr<StagedScene> tree = StageSceneJson(world, wrapped, file.string(), this);
+    std::shared_ptr<SceneObject> alias(tree, tree->roots.front());
+    lock.lock();
+    return templates_.emplace(std::string(name), alias).first->second;
+}
+
+int LayerFromName(std::string_view name) {
+    for (auto& [n, l] : LayerTable())
+        if (n == name) return l;
+    return -1;
+}
+
+std::string LayerName(int layer) {
+    for (auto& [n, l] : LayerTable())
+        if (l == layer) return std::string(n);
+    return std::to_string(layer);
+}
+
+int LayerMask(std::initializer_list<std::string_view> names) {
+    int m = 0;
+    for (auto n : names)
+        if (int l = LayerFromName(n); l >= 0) m |= 1 << l;
+    return m;
+}
+
+}  // namespace dog

@@ -1,0 +1,813 @@
+#include "platform/engine/World.h"
+
+#include <algorithm>
+#include <cassert>
+#include <thread>
+
+#include "platform/engine/SceneFile.h"
+
+namespace dog {
+
+namespace {
+constexpr double kEpsilon = 1e-6;  // frame times are sums of 1/fps; absorb the rounding
+constexpr int kMaxPhysicsStepsPerFrame = 8;
+}  // namespace
+
+struct World::SequenceRecord {
+    std::uint64_t id = 0;
+    std::uint64_t parent = 0;  // a sequence awaiting this one
+    Ref<Component> owner;
+    Sequence::Handle handle;
+    SequenceWait::Kind kind = SequenceWait::Kind::None;
+    double deadline = 0;
+    long frame = 0;  // frame the current wait began in
+    std::function<bool()> until;
+    bool running = false, done = false, stopRequested = false;
+};
+
+struct World::DelayedCall {
+    Ref<Component> owner;
+    std::string op;
+    double due = 0;
+    double interval = 0;  // 0 = once
+    std::uint64_t order = 0;
+};
+
+struct World::AsyncJob {
+    std::shared_ptr<AsyncLoad> status;
+    std::thread worker;
+    std::mutex mutex;
+    std::unique_ptr<StagedScene> staged;
+    std::string error;
+    bool finished = false;
+};
+
+World::World(const TypeRegistry& registry, Console& console) : registry_(registry), console_(console) {}
+
+World::~World() {
+    for (auto& job : asyncJobs_)
+        if (job->worker.joinable()) job->worker.join();
+    // Tear down without hooks: the process or test is ending.
+    for (auto& s : sequences_)
+        if (s->handle) s->handle.destroy();
+    sequences_.clear();
+    objects_.clear();
+    systems_.clear();
+}
+
+SettingsStore& World::store() {
+    assert(store_ && "the application sets the settings store before the first scene");
+    return *store_;
+}
+
+// ---------------------------------------------------------------- objects --
+
+SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
+    auto owned = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject& o = *owned;
+    std::vector<std::unique_ptr<SceneObject>> all;
+    all.push_back(std::move(owned));
+    if (parent) {
+        o.parent_ = parent;
+        parent->children_.push_back(&o);
+    }
+    Attach(std::move(all), false);
+    return o;
+}
+
+// Adds a staged tree (parents before children) and runs its lifecycle. On a
+// scene load the objects enter inactive first so systems can see the whole
+// scene (e.g. build the navigation mesh) before any hook runs.
+void World::Attach(std::vector<std::unique_ptr<SceneObject>> all, bool sceneLoad) {
+    std::vector<SceneObject*> tops;
+    for (auto& o : all)
+        if (!o->parent_ || o->parent_->attached_) tops.push_back(o.get());
+    for (auto& o : all) {
+        o->attached_ = true;
+        o->worldSlot_ = objects_.size();
+        objects_.push_back(std::move(o));
+    }
+    if (sceneLoad)
+        for (std::size_t s = 0; s < systems_.size(); ++s) systems_[s].second->OnSceneLoaded();
+    for (SceneObject* top : tops) RefreshActive(*top, !top->parent_ || top->parent_->activeInHierarchy_);
+}
+
+void World::Reparent(SceneObject& o, SceneObject* parent) {
+    if (o.parent_ == parent) return;
+    if (o.parent_) std::erase(o.parent_->children_, &o);
+    o.parent_ = parent;
+    if (parent) parent->children_.push_back(&o);
+    if (o.attached_) RefreshActive(o, !parent || parent->activeInHierarchy_);
+}
+
+void World::SetObjectActive(SceneObject& o, bool on) {
+    if (o.activeSelf_ == on) return;
+    o.activeSelf_ = on;
+    if (o.attached_) RefreshActive(o, !o.parent_ || o.parent_->activeInHierarchy_);
+}
+
+// Activation in three passes so that, within one change, every OnCreate runs
+// before any OnEnable (singletons set in OnCreate are seen by every OnEnable).
+void World::RefreshActive(SceneObject& root, bool parentActive) {
+    std::vector<SceneObject*> changed;
+    std::function<void(SceneObject&, bool)> mark = [&](SceneObject& o, bool pa) {
+        bool now = pa && o.activeSelf_ && o.attached_;
+        if (now != o.activeInHierarchy_) {
+            o.activeInHierarchy_ = now;
+            changed.push_back(&o);
+        }
+        for (SceneObject* c : o.children_) mark(*c, now);
+    };
+    mark(root, parentActive);
+    for (SceneObject* o : changed) {
+        if (!o->activeInHierarchy_) continue;
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (!c.created_ && o->activeInHierarchy_) CreateComponent(c);
+        }
+    }
+    for (SceneObject* o : changed) {
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            UpdateLive(c);
+            if (!o->activeInHierarchy_ && c.sequences_ > 0) StopSequences(c);
+        }
+    }
+}
+
+void World::CreateComponent(Component& c) {
+    c.created_ = true;
+    Guard(c, "OnCreate", [&] { c.OnCreate(); });
+}
+
+void World::UpdateLive(Component& c) {
+    bool should = c.created_ && c.enabled_ && !c.destroying_ && c.object_->activeInHierarchy_;
+    if (should == c.live_) return;
+    c.live_ = should;
+    if (should) {
+        if (c.hooks_ & kHookFrame) ListAdd(kFrameList, c);
+        if (c.hooks_ & kHookPhysicsStep) ListAdd(kPhysicsList, c);
+        if (c.hooks_ & kHookGui) ListAdd(kGuiList, c);
+        if (!c.firstRunDone_ && !c.firstRunQueued_) {
+            c.firstRunQueued_ = true;
+            firstRuns_.emplace_back(&c);
+        }
+        Guard(c, "OnEnable", [&] { c.OnEnable(); });
+    } else {
+        for (int l = 0; l < 3; ++l)
+            if (c.listSlot_[l] >= 0) ListRemove(static_cast<List>(l), c);
+        Guard(c, "OnDisable", [&] { c.OnDisable(); });
+    }
+}
+
+void World::SetComponentEnabled(Component& c, bool on) {
+    if (c.enabled_ == on) return;
+    c.enabled_ = on;
+    if (c.object_->attached_) UpdateLive(c);
+}
+
+Component& World::AddComponent(SceneObject& o, const TypeInfo& type) {
+    assert(type.make && "not a constructible component type");
+    auto owned = type.make();
+    Component& c = *owned;
+    c.object_ = &o;
+    c.type_ = &type;
+    c.hooks_ = type.hooks;
+    o.components_.push_back(std::move(owned));
+    if (o.attached_ && o.activeInHierarchy_) {
+        CreateComponent(c);
+        UpdateLive(c);
+    }
+    return c;
+}
+
+void World::ListAdd(List l, Component& c) {
+    c.listSlot_[l] = static_cast<int>(lists_[l].size());
+    lists_[l].push_back(&c);
+}
+
+void World::ListRemove(List l, Component& c) {
+    lists_[l][static_cast<std::size_t>(c.listSlot_[l])] = nullptr;
+    c.listSlot_[l] = -1;
+    listsDirty_ = true;
+    if (iterating_ == 0) CompactLists();
+}
+
+void World::CompactLists() {
+    if (!listsDirty_) return;
+    for (int l = 0; l < 3; ++l) {
+        auto& list = lists_[l];
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < list.size(); ++r)
+            if (list[r]) {
+                list[w] = list[r];
+                list[w]->listSlot_[l] = static_cast<int>(w);
+                ++w;
+            }
+        list.resize(w);
+    }
+    listsDirty_ = false;
+}
+
+void World::MarkPersistent(SceneObject& obj) {
+    SceneObject* root = &obj;
+    while (root->parent_) root = root->parent_;
+    root->persistent_ = true;
+}
+
+void World::Destroy(SceneObject* obj) {
+    if (!obj || obj->destroying_) return;
+    std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
+        o.destroying_ = true;
+        for (SceneObject* c : o.children_) mark(*c);
+    };
+    mark(*obj);
+    destroyQueue_.emplace_back(obj);
+}
+
+void World::Destroy(Component* c) {
+    if (!c || c->destroying_) return;
+    c->destroying_ = true;
+    componentDestroyQueue_.emplace_back(c);
+}
+
+void World::Destroy(SceneObject* obj, double delaySeconds) {
+    if (!obj) return;
+    if (delaySeconds <= 0) return Destroy(obj);
+    timedDestroys_.emplace_back(time_.time_ + delaySeconds, Ref<SceneObject>(obj));
+}
+
+void World::FlushDestroyed() {
+    for (std::size_t i = 0; i < timedDestroys_.size();) {
+        auto& [due, ref] = timedDestroys_[i];
+        if (!ref || due <= time_.time_ + kEpsilon) {
+            if (ref) Destroy(ref.get());
+            timedDestroys_.erase(timedDestroys_.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
+    // Hooks may destroy more; keep going until the queues are empty.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        auto comps = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (auto& ref : comps) {
+            Component* c = ref.get();
+            if (!c) continue;
+            UpdateLive(*c);
+            if (c->created_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
+            StopSequences(*c);
+            CancelInvoke(*c, {});
+            auto& list = c->object_->components_;
+            auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
+            if (it != list.end()) {
+                c->ClearHandles();
+                list.erase(it);
+            }
+        }
+        auto objs = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& r : objs)
+            if (r) DestroyNow(*r);
+    }
+}
+
+// Disables the whole tree, runs OnDestroy, then frees it, children first.
+void World::DestroyNow(SceneObject& root) {
+    std::vector<SceneObject*> tree;
+    std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
+        o.destroying_ = true;
+        tree.push_back(&o);
+        for (SceneObject* c : o.children_) collect(*c);
+    };
+    collect(root);
+    for (SceneObject* o : tree)
+        for (auto& c : o->components_) {
+            c->destroying_ = true;
+            UpdateLive(*c);
+        }
+    for (SceneObject* o : tree)
+        for (auto& c : o->components_) {
+            if (c->created_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
+            if (c->sequences_ > 0) StopSequences(*c);
+            CancelInvoke(*c, {});
+        }
+    if (root.parent_) std::erase(root.parent_->children_, &root);
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) RemoveFromWorld(**it);
+}
+
+void World::RemoveFromWorld(SceneObject& o) {
+    o.ClearHandles();
+    for (auto& c : o.components_) c->ClearHandles();
+    if (!o.attached_) return;
+    std::size_t slot = o.worldSlot_;
+    assert(objects_[slot].get() == &o);
+    // Keep the order of the remaining objects: lookups and the inspector list them in scene order.
+    objects_.erase(objects_.begin() + static_cast<long>(slot));
+    for (std::size_t i = slot; i < objects_.size(); ++i) objects_[i]->worldSlot_ = i;
+}
+
+SceneObject& World::Instantiate(const SceneObject& original, SceneObject* parent) {
+    auto staged = CloneTree(*this, original);
+    SceneObject* root = staged->roots.front();
+    if (parent) {
+        root->parent_ = parent;
+        parent->children_.push_back(root);
+    }
+    Attach(std::move(staged->all), false);
+    return *root;
+}
+
+SceneObject& World::Instantiate(const TemplateRef& t, glm::vec3 position, glm::quat rotation, SceneObject* parent) {
+    assert(t && "instantiating an empty template");
+    auto staged = CloneTree(*this, *t.root);
+    SceneObject* root = staged->roots.front();
+    if (parent) {
+        root->parent_ = parent;
+        parent->children_.push_back(root);
+    }
+    root->transform_.SetPosition(position);
+    root->transform_.SetRotation(rotation);
+    Attach(std::move(staged->all), false);
+    return *root;
+}
+
+SceneObject* World::FindByName(std::string_view name) const {
+    if (name.find('/') != std::string_view::npos) {
+        SceneObject* o = FindByPath(name, false);
+        return o && o->activeInHierarchy_ ? o : nullptr;
+    }
+    for (auto& o : objects_)
+        if (!o->destroying_ && o->activeInHierarchy_ && o->name_ == name) return o.get();
+    return nullptr;
+}
+
+SceneObject* World::FindByPath(std::string_view path, bool includeInactive) const {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    std::size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (auto& o : objects_) {
+        if (o->parent_ || o->destroying_ || o->name_ != first) continue;
+        SceneObject* found = rest.empty() ? o.get() : o->FindChild(rest);
+        if (found && (includeInactive || found->activeInHierarchy_)) return found;
+    }
+    return nullptr;
+}
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (!o->destroying_ && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    for (auto& o : objects_)
+        if (!o->destroying_ && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+    return out;
+}
+
+std::vector<Component*> World::FindComponents(const TypeInfo& type, bool includeInactive) const {
+    std::vector<Component*> out;
+    for (auto& o : objects_) {
+        if (o->destroying_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+        for (auto& c : o->components_)
+            if (c->type().IsA(type)) out.push_back(c.get());
+    }
+    return out;
+}
+
+std::vector<SceneObject*> World::Roots() const {
+    std::vector<SceneObject*> out;
+    for (auto& o : objects_)
+        if (!o->parent_ && !o->destroying_) out.push_back(o.get());
+    return out;
+}
+
+// --------------------------------------------------------------- messages --
+
+bool World::SendMessage(SceneObject& obj, std::string_view op, const Value& arg, bool requireReceiver) {
+    bool received = false;
+    if (obj.activeInHierarchy_) {
+        std::vector<Ref<Component>> targets;
+        for (auto& c : obj.components_)
+            if (c->type().Op(op)) targets.emplace_back(c.get());
+        for (auto& t : targets)
+            if (t) received = CallOp(*t, op, arg) || received;
+    }
+    if (!received && requireReceiver)
+        console_.Logf("SendMessage {} on '{}' has no receiver", op, obj.Path());
+    return received;
+}
+
+bool World::CallOp(Component& c, std::string_view opName, const Value& arg) {
+    const OpInfo* op = c.type().Op(opName);
+    if (!op) {
+        console_.Logf("'{}' ({}) has no operation {}", c.object().Path(), c.type().name, opName);
+        return false;
+    }
+    Value converted;
+    if (op->arg == ArgKind::None) {
+        converted = std::monostate{};
+    } else if (!ConvertValue(arg, op->arg, converted)) {
+        console_.Logf("{}.{} on '{}' takes {}, not {}", c.type().name, opName, c.object().Path(),
+                      ArgKindName(op->arg), ArgKindName(KindOf(arg)));
+        return false;
+    }
+    void* self = c.type().fromComponent(&c);
+    bool ok = true;
+    try {
+        op->call(self, converted);
+    } catch (const std::exception& e) {
+        ok = false;
+        console_.Errorf("{}.{} on '{}' threw: {}", c.type().name, opName, c.object().Path(), e.what());
+    }
+    return ok;
+}
+
+// -------------------------------------------------------------- sequences --
+
+SequenceHandle World::StartSequence(Component& owner, Sequence s) {
+    if (!s.valid()) return {};
+    if (!owner.object_->activeInHierarchy_ || owner.destroying_) {
+        console_.Logf("a sequence of {} was not started: '{}' is inactive", owner.type().name, owner.object().Path());
+        return {};
+    }
+    auto rec = std::make_unique<SequenceRecord>();
+    rec->id = nextSequenceId_++;
+    rec->owner = &owner;
+    rec->handle = s.Release();
+    rec->frame = time_.frame_;
+    std::uint64_t id = rec->id;
+    owner.sequences_++;
+    sequences_.push_back(std::move(rec));
+    Resume(sequences_.size() - 1);
+    return SequenceRunning({id}) ? SequenceHandle{id} : SequenceHandle{};
+}
+
+// Runs one sequence to its next wait; a child it awaits starts at once, and a
+// finished child resumes its parent in the same frame.
+bool World::Resume(std::size_t index) {
+    SequenceRecord* rec = sequences_[index].get();
+    if (rec->done) return false;
+    rec->running = true;
+    rec->handle.resume();
+    rec->running = false;
+    auto& promise = rec->handle.promise();
+    if (promise.error) {
+        Component* owner = rec->owner.get();
+        try {
+            std::rethrow_exception(promise.error);
+        } catch (const std::exception& e) {
+            console_.Errorf("a sequence of '{}' threw: {}", owner ? owner->object().Path() : "?", e.what());
+        } catch (...) {
+            console_.Errorf("a sequence of '{}' threw", owner ? owner->object().Path() : "?");
+        }
+        rec->stopRequested = true;
+    }
+    if (rec->stopRequested || rec->handle.done()) {
+        std::uint64_t parent = rec->parent;
+        bool finishedNormally = !rec->stopRequested;
+        rec->done = true;
+        if (Component* o = rec->owner.get()) o->sequences_--;
+        if (parent && finishedNormally)
+            for (std::size_t i = 0; i < sequences_.size(); ++i)
+                if (sequences_[i]->id == parent && !sequences_[i]->done) return Resume(i);
+        return false;
+    }
+    SequenceWait& w = promise.wait;
+    rec->kind = w.kind;
+    rec->frame = time_.frame_;
+    switch (w.kind) {
+        case SequenceWait::Kind::GameSeconds: rec->deadline = time_.time_ + w.seconds; break;
+        case SequenceWait::Kind::RealSeconds: rec->deadline = time_.unscaledTime_ + w.seconds; break;
+        case SequenceWait::Kind::Until: rec->until = std::move(w.until); break;
+        case SequenceWait::Kind::Child: {
+            auto child = std::make_unique<SequenceRecord>();
+            child->id = nextSequenceId_++;
+            child->parent = rec->id;
+            child->owner = rec->owner;
+            child->handle = Sequence::Handle::from_address(w.child.address());
+            child->frame = time_.frame_;
+            w.child = {};
+            if (Component* o = rec->owner.get()) o->sequences_++;
+            sequences_.push_back(std::move(child));
+            Resume(sequences_.size() - 1);
+            break;
+        }
+        default: break;
+    }
+    return true;
+}
+
+void World::RunSequences() {
+    const std::size_t n = sequences_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        SequenceRecord& r = *sequences_[i];
+        if (r.done || r.running || r.frame >= time_.frame_) continue;
+        bool ready = false;
+        switch (r.kind) {
+            case SequenceWait::Kind::Frame:
+            case SequenceWait::Kind::None: ready = true; break;
+            case SequenceWait::Kind::GameSeconds: ready = time_.time_ + kEpsilon >= r.deadline; break;
+            case SequenceWait::Kind::RealSeconds: ready = time_.unscaledTime_ + kEpsilon >= r.deadline; break;
+            case SequenceWait::Kind::Until: ready = !r.until || r.until(); break;
+            case SequenceWait::Kind::Child: break;
+        }
+        if (ready) Resume(i);
+    }
+    std::erase_if(sequences_, [](auto& r) {
+        if (!r->done || r->running) return false;
+        r->handle.destroy();
+        return true;
+    });
+}
+
+void World::StopSequence(SequenceHandle h) {
+    if (!h) return;
+    std::vector<std::uint64_t> stop{h.id};
+    // A stopped sequence takes the children it awaits with it.
+    for (std::size_t k = 0; k < stop.size(); ++k)
+        for (auto& r : sequences_) {
+            if (r->id != stop[k] || r->done) {
+                if (r->parent == stop[k] && !r->done) stop.push_back(r->id);
+                continue;
+            }
+            if (r->running) {
+                r->stopRequested = true;
+                continue;
+            }
+            r->done = true;
+            if (Component* o = r->owner.get()) o->sequences_--;
+        }
+}
+
+void World::StopSequences(Component& owner) {
+    for (auto& r : sequences_)
+        if (!r->done && r->owner.get() == &owner) {
+            if (r->running) {
+                r->stopRequested = true;
+            } else {
+                r->done = true;
+                owner.sequences_--;
+            }
+        }
+}
+
+bool World::SequenceRunning(SequenceHandle h) const {
+    for (auto& r : sequences_)
+        if (r->id == h.id) return !r->done && !r->stopRequested;
+    return false;
+}
+
+// ---------------------------------------------------------- delayed calls --
+
+void World::Invoke(Component& owner, std::string_view op, double delay, double interval) {
+    if (!owner.type().Op(op)) {
+        console_.Logf("Invoke: {} has no operation {}; nothing will run", owner.type().name, op);
+        return;
+    }
+    delayed_.push_back({Ref<Component>(&owner), std::string(op), time_.time_ + std::max(0.0, delay),
+                        std::max(0.0, interval), ++delayedOrder_});
+}
+
+void World::CancelInvoke(Component& owner, std::string_view op) {
+    std::erase_if(delayed_, [&](const DelayedCall& d) {
+        Component* o = d.owner.get();
+        return !o || (o == &owner && (op.empty() || d.op == op));
+    });
+}
+
+bool World::IsInvoking(const Component& owner, std::string_view op) const {
+    for (auto& d : delayed_)
+        if (d.owner.get() == &owner && (op.empty() || d.op == op)) return true;
+    return false;
+}
+
+void World::RunDelayedCalls() {
+    std::vector<DelayedCall> due;
+    for (auto& d : delayed_)
+        if (d.owner && d.due <= time_.time_ + kEpsilon) due.push_back(d);
+    if (due.empty()) return;
+    std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+    std::erase_if(delayed_, [&](DelayedCall& d) {
+        if (!d.owner) return true;
+        if (d.due > time_.time_ + kEpsilon) return false;
+        if (d.interval <= 0) return true;
+        d.due += d.interval;
+        return false;
+    });
+    for (auto& d : due)
+        if (Component* c = d.owner.get()) CallOp(*c, d.op);
+}
+
+// ------------------------------------------------------------------ scenes --
+
+bool World::LoadScene(std::string_view name) {
+    if (!scenes_ || !scenes_->Has(name)) {
+        console_.Errorf("LoadScene: there is no scene named '{}'", name);
+        return false;
+    }
+    pendingScene_ = std::string(name);
+    return true;
+}
+
+std::shared_ptr<AsyncLoad> World::LoadSceneAsync(std::string_view name) {
+    auto status = std::make_shared<AsyncLoad>();
+    status->scene = std::string(name);
+    if (!scenes_ || !scenes_->Has(name)) {
+        console_.Errorf("LoadSceneAsync: there is no scene named '{}'", name);
+        status->failed = true;
+        return status;
+    }
+    auto job = std::make_shared<AsyncJob>();
+    job->status = status;
+    SceneLibrary* lib = scenes_;
+    std::string sceneName(name);
+    job->worker = std::thread([this, job, lib, sceneName] {
+        std::unique_ptr<StagedScene> staged;
+        std::string error;
+        try {
+            staged = lib->Stage(*this, sceneName, [&](float p) { job->status->progress = std::min(p, 0.99f); });
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        std::lock_guard lock(job->mutex);
+        job->staged = std::move(staged);
+        job->error = std::move(error);
+        job->finished = true;
+    });
+    asyncJobs_.push_back(job);
+    return status;
+}
+
+bool World::LoadSceneNow(std::string_view name) {
+    if (!scenes_ || !scenes_->Has(name)) {
+        console_.Errorf("LoadScene: there is no scene named '{}'", name);
+        return false;
+    }
+    try {
+        SwapScene(scenes_->Stage(*this, name), std::string(name));
+        return true;
+    } catch (const std::exception& e) {
+        console_.Errorf("{}", e.what());
+        return false;
+    }
+}
+
+void World::UnloadCurrentScene() {
+    std::vector<Ref<SceneObject>> roots;
+    for (auto& o : objects_)
+        if (!o->parent_ && !o->persistent_) roots.emplace_back(o.get());
+    for (auto& r : roots)
+        if (r) DestroyNow(*r);
+}
+
+void World::SwapScene(std::unique_ptr<StagedScene> staged, const std::string& name) {
+    UnloadCurrentScene();
+    FlushDestroyed();  // persistent objects queued for destruction still go
+    sceneName_ = name;
+    ++sceneLoads_;
+    Attach(std::move(staged->all), true);
+}
+
+// -------------------------------------------------------------- frame loop --
+
+void World::Post(std::function<void()> work) {
+    std::lock_guard lock(postMutex_);
+    posted_.push_back(std::move(work));
+}
+
+void World::SetAppPaused(bool paused) {
+    std::vector<Ref<Component>> targets;
+    for (auto& o : objects_)
+        for (auto& c : o->components_)
+            if (c->live_ && (c->hooks_ & kHookAppPause)) targets.emplace_back(c.get());
+    for (auto& t : targets)
+        if (Component* c = t.get()) Guard(*c, "OnAppPause", [&] { c->OnAppPause(paused); });
+}
+
+void World::RunFirstRuns() {
+    for (int pass = 0; pass < 16 && !firstRuns_.empty(); ++pass) {
+        auto batch = std::move(firstRuns_);
+        firstRuns_.clear();
+        for (auto& ref : batch) {
+            Component* c = ref.get();
+            if (!c) continue;
+            c->firstRunQueued_ = false;
+            if (!c->live_ || c->firstRunDone_) continue;  // queued again when it is next live
+            c->firstRunDone_ = true;
+            Guard(*c, "OnFirstRun", [&] { c->OnFirstRun(); });
+        }
+    }
+}
+
+void World::Step(double realSeconds) {
+    assert(!inStep_ && "World::Step is not reentrant");
+    inStep_ = true;
+    time_.frame_++;
+    time_.unscaledDelta_ = static_cast<float>(realSeconds);
+    time_.unscaledTime_ += realSeconds;
+    double scaled = realSeconds * time_.timeScale_;
+    time_.delta_ = static_cast<float>(scaled);
+    time_.time_ += scaled;
+    clock_.Tick(realSeconds);
+
+    // 1. main-loop queue
+    std::vector<std::function<void()>> posted;
+    {
+        std::lock_guard lock(postMutex_);
+        posted.swap(posted_);
+    }
+    for (auto& work : posted) {
+        try {
+            work();
+        } catch (const std::exception& e) {
+            console_.Errorf("posted work threw: {}", e.what());
+        }
+    }
+
+    // 2. first runs
+    RunFirstRuns();
+
+    // 3. physics steps
+    if (time_.timeScale_ > 0) {
+        int steps = 0;
+        while (time_.physicsTime_ + Time::kFixedStep <= time_.time_ + kEpsilon && steps < kMaxPhysicsStepsPerFrame) {
+            time_.physicsTime_ += Time::kFixedStep;
+            ++steps;
+            time_.inPhysics_ = true;
+            ++iterating_;
+            auto& list = lists_[kPhysicsList];
+            for (std::size_t i = 0, n = list.size(); i < n; ++i)
+                if (Component* c = list[i]; c && c->firstRunDone_) Guard(*c, "OnPhysicsStep", [&] { c->OnPhysicsStep(); });
+            --iterating_;
+            CompactLists();
+            for (std::size_t s = 0; s < systems_.size(); ++s) systems_[s].second->Simulate(static_cast<float>(Time::kFixedStep));
+            time_.inPhysics_ = false;
+        }
+        if (steps == kMaxPhysicsStepsPerFrame) time_.physicsTime_ = time_.time_;  // drop what cannot be caught up
+    }
+
+    // 4. frame
+    ++iterating_;
+    {
+        auto& list = lists_[kFrameList];
+        for (std::size_t i = 0, n = list.size(); i < n; ++i)
+            if (Component* c = list[i]; c && c->firstRunDone_) Guard(*c, "OnFrame", [&] { c->OnFrame(); });
+    }
+    --iterating_;
+    CompactLists();
+    for (std::size_t s = 0; s < systems_.size(); ++s) systems_[s].second->AfterFrame(time_.delta_);
+
+    // 5, 6. delayed calls, then sequences
+    RunDelayedCalls();
+    RunSequences();
+
+    // 7. GUI
+    if (gui_) {
+        ++iterating_;
+        auto& list = lists_[kGuiList];
+        for (std::size_t i = 0, n = list.size(); i < n; ++i)
+            if (Component* c = list[i]; c && c->firstRunDone_) Guard(*c, "OnGui", [&] { c->OnGui(*gui_); });
+        --iterating_;
+        CompactLists();
+    }
+
+    // 8. destruction
+    FlushDestroyed();
+
+    // 9. scene loads: a finished asynchronous load, then a requested one
+    for (auto it = asyncJobs_.begin(); it != asyncJobs_.end();) {
+        auto& job = *it;
+        std::unique_lock lock(job->mutex);
+        if (!job->finished) {
+            ++it;
+            continue;
+        }
+        lock.unlock();
+        job->worker.join();
+        if (job->staged) {
+            SwapScene(std::move(job->staged), job->status->scene);
+            job->status->progress = 1.0f;
+            job->status->done = true;
+        } else {
+            console_.Errorf("{}", job->error);
+            job->status->failed = true;
+        }
+        it = asyncJobs_.erase(it);
+    }
+    if (pendingScene_) {
+        std::string name = std::move(*pendingScene_);
+        pendingScene_.reset();
+        try {
+            SwapScene(scenes_->Stage(*this, name), name);
+        } catch (const std::exception& e) {
+            console_.Errorf("{}", e.what());
+        }
+    }
+    inStep_ = false;
+}
+
+}  // namespace dog

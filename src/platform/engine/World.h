@@ -1,0 +1,272 @@
+#pragma once
+// The world: every scene object, the frame loop, time, sequences, delayed
+// calls, messages, scene loading and the services components reach through it.
+//
+// Frame order of one Step (written once, here, and tested):
+//   1. main-loop queue (work posted from other threads)
+//   2. pending OnFirstRun
+//   3. physics steps, each: OnPhysicsStep, systems' Simulate (volume events)
+//   4. OnFrame, then systems' AfterFrame
+//   5. due delayed calls
+//   6. due timed sequences
+//   7. GUI (OnGui), when a GUI is attached
+//   8. deferred destruction
+//   9. requested scene load
+//
+// Ownership: the world owns objects (and they their components). Calls that
+// create, destroy, activate or enable are allowed while the world iterates;
+// their lifecycle hooks run at once, destruction waits for step 8.
+#include <atomic>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Console.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Sequence.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/WallClock.h"
+
+namespace dog {
+
+class SettingsStore;
+class SceneLibrary;
+struct StagedScene;
+class ImmediateGui;
+
+// A platform service with its own per-step work (physics, navigation, audio...).
+// Created on first use by World::System<S>(), owned by the world.
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void Simulate(float /*fixedStep*/) {}   // inside each physics step
+    virtual void AfterFrame(float /*dt*/) {}        // after every OnFrame
+    virtual void OnSceneLoaded() {}                 // after a scene's objects are created
+};
+
+// Progress of LoadSceneAsync: 0..1 while staging on the worker, 1 when swapped in.
+struct AsyncLoad {
+    std::atomic<float> progress{0.0f};
+    std::atomic<bool> done{false};    // the new scene is in the world
+    std::atomic<bool> failed{false};
+    std::string scene;
+};
+
+class World {
+public:
+    World(const TypeRegistry& registry, Console& console);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    const TypeRegistry& registry() const { return registry_; }
+    Console& console() { return console_; }
+    Time& time() { return time_; }
+    Random& random() { return random_; }
+    WallClock& clock() { return clock_; }
+    // The settings store; set by the application before the first scene.
+    SettingsStore& store();
+    void SetStore(SettingsStore* store) { store_ = store; }
+    bool headless() const { return headless_; }
+    void SetHeadless(bool h) { headless_ = h; }
+
+    template <class S>
+    S& System();
+    template <class S>
+    S* FindSystem() const;
+
+    // ---- Objects ----
+    // A new live root (or child) object in the current scene.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    void Destroy(SceneObject* obj);           // at the end of the step; again = nothing
+    void Destroy(Component* c);
+    void Destroy(SceneObject* obj, double delaySeconds);
+    // Survives scene loads (only roots; a child's root is marked).
+    void MarkPersistent(SceneObject& obj);
+    // Copies a live object or template tree: every registered field, with
+    // references inside the copy remapped to the copy.
+    SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+    SceneObject& Instantiate(const TemplateRef& t, glm::vec3 position, glm::quat rotation,
+                             SceneObject* parent = nullptr);
+
+    // Lookups over objects in the world; active-only unless told otherwise.
+    SceneObject* FindByName(std::string_view name) const;
+    SceneObject* FindByPath(std::string_view path, bool includeInactive = true) const;  // "Root/A/B"
+    SceneObject* FindWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindComponent(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindComponents(bool includeInactive = false) const;
+    std::vector<Component*> FindComponents(const TypeInfo& type, bool includeInactive) const;
+    std::vector<SceneObject*> Roots() const;
+
+    // ---- Messages: run the named operation on every component that has it ----
+    // False when no component had it (logged when requireReceiver).
+    bool SendMessage(SceneObject& obj, std::string_view op, const Value& arg = {},
+                     bool requireReceiver = false);
+    // Runs a registered operation on one component; false with a console line on failure.
+    bool CallOp(Component& c, std::string_view op, const Value& arg = {});
+
+    // ---- Scenes (loaded by name from the scene library) ----
+    void SetScenes(SceneLibrary* scenes) { scenes_ = scenes; }
+    SceneLibrary* scenes() const { return scenes_; }
+    // Takes effect at the end of the current step; false (and a console error)
+    // when no such scene exists. A scene that fails to load leaves the old one.
+    bool LoadScene(std::string_view name);
+    // Stages on a worker thread; swaps in on the main loop.
+    std::shared_ptr<AsyncLoad> LoadSceneAsync(std::string_view name);
+    const std::string& sceneName() const { return sceneName_; }
+    long sceneLoads() const { return sceneLoads_; }
+    // Loads at once (outside a step): for start-up and tests.
+    bool LoadSceneNow(std::string_view name);
+
+    // ---- Frame loop ----
+    void Step(double realSeconds);
+    // Work from other threads; runs at the start of the next step.
+    void Post(std::function<void()> work);
+    void SetGui(ImmediateGui* gui) { gui_ = gui; }
+    void SetAppPaused(bool paused);
+    bool inStep() const { return inStep_; }
+
+    // ---- Used by Component and SceneObject ----
+    SequenceHandle StartSequence(Component& owner, Sequence s);
+    void StopSequence(SequenceHandle h);
+    void StopSequences(Component& owner);
+    bool SequenceRunning(SequenceHandle h) const;
+    void Invoke(Component& owner, std::string_view op, double delay, double interval);
+    void CancelInvoke(Component& owner, std::string_view op);  // empty op = all
+    bool IsInvoking(const Component& owner, std::string_view op) const;
+    void SetComponentEnabled(Component& c, bool on);
+    void SetObjectActive(SceneObject& o, bool on);
+    Component& AddComponent(SceneObject& o, const TypeInfo& type);
+    void Reparent(SceneObject& o, SceneObject* parent);
+    // Runs a hook, catching anything it throws (logged with component and object).
+    template <class F>
+    void Guard(Component& c, const char* hook, F&& f);
+
+private:
+    struct SequenceRecord;
+    struct DelayedCall;
+    enum List { kFrameList, kPhysicsList, kGuiList };
+
+    void Attach(std::vector<std::unique_ptr<SceneObject>> all, bool sceneLoad);
+    void RefreshActive(SceneObject& o, bool parentActive);
+    void UpdateLive(Component& c);
+    void CreateComponent(Component& c);
+    void ListAdd(List l, Component& c);
+    void ListRemove(List l, Component& c);
+    void CompactLists();
+    void RunFirstRuns();
+    void RunDelayedCalls();
+    void RunSequences();
+    bool Resume(std::size_t index);
+    void FlushDestroyed();
+    void DestroyNow(SceneObject& o);
+    void SwapScene(std::unique_ptr<StagedScene> staged, const std::string& name);
+    void UnloadCurrentScene();
+    void RemoveFromWorld(SceneObject& o);
+    Component* OwnerOf(const SequenceRecord& r) const;
+
+    const TypeRegistry& registry_;
+    Console& console_;
+    SettingsStore* store_ = nullptr;
+    SceneLibrary* scenes_ = nullptr;
+    ImmediateGui* gui_ = nullptr;
+    Time time_;
+    Random random_;
+    WallClock clock_;
+    bool headless_ = false;
+    bool inStep_ = false;
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    // Live components with a per-frame hook, compact for the frame loop; holes
+    // (null) are left while iterating and closed after.
+    std::vector<Component*> lists_[3];
+    bool listsDirty_ = false;
+    int iterating_ = 0;
+    std::vector<Ref<Component>> firstRuns_;
+    std::vector<Ref<SceneObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<std::pair<double, Ref<SceneObject>>> timedDestroys_;
+
+    std::vector<std::unique_ptr<SequenceRecord>> sequences_;
+    std::uint64_t nextSequenceId_ = 1;
+    std::vector<DelayedCall> delayed_;
+    std::uint64_t delayedOrder_ = 0;
+
+    std::mutex postMutex_;
+    std::vector<std::function<void()>> posted_;
+
+    std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> systems_;
+
+    std::string sceneName_;
+    long sceneLoads_ = 0;
+    std::optional<std::string> pendingScene_;
+    struct AsyncJob;
+    std::vector<std::shared_ptr<AsyncJob>> asyncJobs_;
+};
+
+// ---- templates ----
+
+template <class S>
+S& World::System() {
+    if (S* s = FindSystem<S>()) return *s;
+    auto owned = std::make_unique<S>(*this);
+    S* raw = owned.get();
+    systems_.emplace_back(typeid(S), std::move(owned));
+    return *raw;
+}
+
+template <class S>
+S* World::FindSystem() const {
+    for (auto& [id, s] : systems_)
+        if (id == typeid(S)) return static_cast<S*>(s.get());
+    return nullptr;
+}
+
+template <class T>
+T* World::FindComponent(bool includeInactive) const {
+    for (auto& o : objects_) {
+        if (o->destroying_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+        if (auto* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindComponents(bool includeInactive) const {
+    std::vector<T*> out;
+    for (auto& o : objects_) {
+        if (o->destroying_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+        for (auto* t : o->GetComponents<T>()) out.push_back(t);
+    }
+    return out;
+}
+
+template <class F>
+void World::Guard(Component& c, const char* hook, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        console_.Errorf("{} on '{}' ({}) threw: {}", hook, c.object().Path(), c.type().name, e.what());
+    } catch (...) {
+        console_.Errorf("{} on '{}' ({}) threw an unknown exception", hook, c.object().Path(), c.type().name);
+    }
+}
+
+template <class T>
+T& SceneObject::AddComponent() {
+    return static_cast<T&>(AddComponent(world_->registry().Get<T>()));
+}
+
+}  // namespace dog

@@ -656,6 +656,11 @@ bool World::LoadSceneNow(std::string_view name) {
     }
 }
 
+void World::LoadStaged(std::unique_ptr<StagedScene> staged, std::string name) {
+    assert(!inStep_ && "use LoadScene inside a step");
+    SwapScene(std::move(staged), name);
+}
+
 void World::UnloadCurrentScene() {
     std::vector<Ref<SceneObject>> roots;
     for (auto& o : objects_)
@@ -713,6 +718,7 @@ void World::Step(double realSeconds) {
     time_.delta_ = static_cast<float>(scaled);
     time_.time_ += scaled;
     clock_.Tick(realSeconds);
+    for (std::size_t s = 0; s < systems_.size(); ++s) systems_[s].second->BeginFrame();
 
     // 1. main-loop queue
     std::vector<std::function<void()>> posted;

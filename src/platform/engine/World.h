@@ -3,6 +3,7 @@
 // calls, messages, scene loading and the services components reach through it.
 //
 // Frame order of one Step (written once, here, and tested):
+//   0. systems' BeginFrame (input events become this frame's state)
 //   1. main-loop queue (work posted from other threads)
 //   2. pending OnFirstRun
 //   3. physics steps, each: OnPhysicsStep, systems' Simulate (volume events)
@@ -48,6 +49,7 @@ class ImmediateGui;
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
+    virtual void BeginFrame() {}                    // first thing in a step (input edges)
     virtual void Simulate(float /*fixedStep*/) {}   // inside each physics step
     virtual void AfterFrame(float /*dt*/) {}        // after every OnFrame
     virtual void OnSceneLoaded() {}                 // after a scene's objects are created
@@ -129,6 +131,8 @@ public:
     long sceneLoads() const { return sceneLoads_; }
     // Loads at once (outside a step): for start-up and tests.
     bool LoadSceneNow(std::string_view name);
+    // Replaces the scene with an already staged one, at once (outside a step).
+    void LoadStaged(std::unique_ptr<StagedScene> staged, std::string name);
 
     // ---- Frame loop ----
     void Step(double realSeconds);
@@ -175,7 +179,6 @@ private:
     void SwapScene(std::unique_ptr<StagedScene> staged, const std::string& name);
     void UnloadCurrentScene();
     void RemoveFromWorld(SceneObject& o);
-    Component* OwnerOf(const SequenceRecord& r) const;
 
     const TypeRegistry& registry_;
     Console& console_;

@@ -1,0 +1,9 @@
+#include "app/Registration.h"
+
+#include "platform/engine/TypeRegistry.h"
+
+namespace dog {
+
+void RegisterAll(TypeRegistry& /*registry*/) {}
+
+}  // namespace dog

@@ -18,7 +18,8 @@ TestWorld::TestWorld(const std::function<void(TypeRegistry&)>& registerTypes)
 }
 
 void TestWorld::Load(std::string_view sceneJson, std::string name) {
-    world.LoadStaged(StageSceneText(world, sceneJson, name + ".scene.json"), std::move(name));
+    auto staged = StageSceneText(world, sceneJson, name + ".scene.json");
+    world.LoadStaged(std::move(staged), std::move(name));
 }
 
 void TestWorld::Step(int frames) {

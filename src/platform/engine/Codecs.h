@@ -11,9 +11,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/engine/Component.h"
 #include "platform/engine/Reflection.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/SceneObject.h"
 
 namespace dog {
 

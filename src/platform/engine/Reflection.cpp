@@ -183,15 +183,12 @@ SceneObject* ReadRef(const json& in, LoadContext& ctx, std::string& component) {
             LoadContext::Step s(ctx, k);
             ctx.Fail("unknown key in a reference");
         }
-    std::string id;
-    {
-        LoadContext::Step s(ctx, "ref");
-        id = ReadString(in["ref"], ctx);
-    }
     if (in.contains("component")) {
         LoadContext::Step s(ctx, "component");
         component = ReadString(in["component"], ctx);
     }
+    LoadContext::Step s(ctx, "ref");
+    std::string id = ReadString(in["ref"], ctx);
     auto it = ctx.ids.find(id);
     if (it == ctx.ids.end()) ctx.Fail("no object with id '" + id + "' in this file");
     return it->second;

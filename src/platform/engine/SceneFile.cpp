@@ -250,7 +250,8 @@ std::unique_ptr<StagedScene> StageSceneJson(World& world, const json& doc, const
         }
     }
     SceneStager stager(world, file, library, templates);
-    stager.Objects(doc.contains("objects") ? doc["objects"] : json::array(), progress);
+    static const json kNone = json::array();
+    stager.Objects(doc.contains("objects") ? doc["objects"] : kNone, progress);
     stager.Fields();
     if (progress) progress(1.0f);
     return stager.Take();

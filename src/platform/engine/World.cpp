@@ -89,7 +89,7 @@ void World::Attach(std::vector<std::unique_ptr<SceneObject>> all, bool sceneLoad
     }
     if (sceneLoad)
         for (std::size_t s = 0; s < systems_.size(); ++s) systems_[s].second->OnSceneLoaded();
-    for (SceneObject* top : tops) RefreshActive(*top, !top->parent_ || top->parent_->activeInHierarchy_);
+    RefreshActive(tops);
 }
 
 void World::Reparent(SceneObject& o, SceneObject* parent) {
@@ -97,18 +97,20 @@ void World::Reparent(SceneObject& o, SceneObject* parent) {
     if (o.parent_) std::erase(o.parent_->children_, &o);
     o.parent_ = parent;
     if (parent) parent->children_.push_back(&o);
-    if (o.attached_) RefreshActive(o, !parent || parent->activeInHierarchy_);
+    if (o.attached_) RefreshActive(o);
 }
 
 void World::SetObjectActive(SceneObject& o, bool on) {
     if (o.activeSelf_ == on) return;
     o.activeSelf_ = on;
-    if (o.attached_) RefreshActive(o, !o.parent_ || o.parent_->activeInHierarchy_);
+    if (o.attached_) RefreshActive(o);
 }
 
 // Activation in three passes so that, within one change, every OnCreate runs
 // before any OnEnable (singletons set in OnCreate are seen by every OnEnable).
-void World::RefreshActive(SceneObject& root, bool parentActive) {
+void World::RefreshActive(SceneObject& root) { RefreshActive(std::vector<SceneObject*>{&root}); }
+
+void World::RefreshActive(const std::vector<SceneObject*>& roots) {
     std::vector<SceneObject*> changed;
     std::function<void(SceneObject&, bool)> mark = [&](SceneObject& o, bool pa) {
         bool now = pa && o.activeSelf_ && o.attached_;
@@ -118,7 +120,7 @@ void World::RefreshActive(SceneObject& root, bool parentActive) {
         }
         for (SceneObject* c : o.children_) mark(*c, now);
     };
-    mark(root, parentActive);
+    for (SceneObject* root : roots) mark(*root, !root->parent_ || root->parent_->activeInHierarchy_);
     for (SceneObject* o : changed) {
         if (!o->activeInHierarchy_) continue;
         for (std::size_t i = 0; i < o->components_.size(); ++i) {

@@ -164,7 +164,8 @@ private:
     enum List { kFrameList, kPhysicsList, kGuiList };
 
     void Attach(std::vector<std::unique_ptr<SceneObject>> all, bool sceneLoad);
-    void RefreshActive(SceneObject& o, bool parentActive);
+    void RefreshActive(SceneObject& root);
+    void RefreshActive(const std::vector<SceneObject*>& roots);
     void UpdateLive(Component& c);
     void CreateComponent(Component& c);
     void ListAdd(List l, Component& c);

@@ -1,0 +1,533 @@
+#include "platform/engine/SettingsStore.h"
+
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "platform/engine/Console.h"
+
+// Durability: the database runs in WAL mode with synchronous=NORMAL. A set is acknowledged
+// once its commit frame has been written to the WAL with write(2); from then on it lives in
+// the kernel's page cache, which outlives the process however it dies (SIGKILL included), and
+// the next open replays it. Only an OS crash or power loss can drop the newest commits, and
+// even then the file stays consistent. synchronous=FULL would add an fsync to every set
+// (milliseconds on real disks, on the main loop); Save() checkpoints instead, which under
+// NORMAL fsyncs the WAL and the database, for the moments that must survive power loss too.
+//
+// Layout: one table, settings(key, type, value), every value as text: ints in decimal,
+// floats in the shortest form that parses back to the same float (NaN and infinities
+// included, which a REAL column would turn into NULL), strings as given. The file is
+// stamped with an application id so a foreign SQLite file is told apart from ours.
+
+namespace dog {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kApplicationId = 0x646F6753;  // "dogS"
+static_assert(kApplicationId == 1685022547, "keep kCreateSchema in step");
+constexpr const char* kCreateSchema =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE IF NOT EXISTS settings ("
+    "  key TEXT PRIMARY KEY NOT NULL,"
+    "  type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
+    "  value TEXT NOT NULL) WITHOUT ROWID;"
+    "PRAGMA application_id = 1685022547;"
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
+
+// Waits this long for another process (the game and a `dogsim store` command) to let go.
+constexpr int kBusyTimeoutMs = 2000;
+
+struct CloseConnection {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct FinalizeStatement {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Connection = std::unique_ptr<sqlite3, CloseConnection>;
+using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+// Why an open failed: a corrupt file is moved aside, an unavailable one is left alone
+// (a busy, locked or read-only file is not damaged, and moving it would not help).
+enum class Fault { None, Corrupt, Unavailable };
+struct OpenResult {
+    Fault fault = Fault::None;
+    std::string reason;
+};
+
+OpenResult Failure(int rc, sqlite3* db) {
+    const int primary = rc & 0xff;
+    const bool corrupt = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    return {corrupt ? Fault::Corrupt : Fault::Unavailable, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+}
+
+int Prepare(sqlite3* db, const char* sql, Statement& out) {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    out.reset(raw);
+    return rc;
+}
+
+std::string ColumnText(sqlite3_stmt* s, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, column)))
+                : std::string();
+}
+
+// Runs a fixed statement and gives column 0 of its first row as text.
+int QueryText(sqlite3* db, const char* sql, std::string& out) {
+    Statement s;
+    int rc = Prepare(db, sql, s);
+    if (rc != SQLITE_OK) {
+        return rc;
+    }
+    rc = sqlite3_step(s.get());
+    if (rc == SQLITE_ROW) {
+        out = ColumnText(s.get(), 0);
+        return SQLITE_OK;
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// The first line of an integrity report that names a problem, to keep the console line short.
+std::string FirstProblem(const std::string& report) {
+    std::istringstream lines(report);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && !line.starts_with("***")) {
+            return line;
+        }
+    }
+    return report;
+}
+
+void BindText(sqlite3_stmt* s, int index, std::string_view text) {
+    // SQLITE_STATIC: every statement is stepped and reset before the bound text goes away.
+    sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+std::optional<fs::path> MoveAside(const fs::path& path, std::string& error) {
+    const auto taken = [](const fs::path& p) {
+        std::error_code ec;
+        return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
+    };
+    const auto sibling = [](const fs::path& p, const char* suffix) {
+        fs::path s = p;
+        s += suffix;
+        return s;
+    };
+    std::array<char, 32> stamp{};
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    std::strftime(stamp.data(), stamp.size(), "%Y%m%dT%H%M%SZ", &utc);
+
+    // rename(2) replaces an existing target, so find a name nothing holds yet.
+    fs::path dest;
+    for (int n = 0;; ++n) {
+        dest = sibling(path, ".corrupt-");
+        dest += stamp.data();
+        if (n > 0) {
+            dest += fmt::format("-{}", n);
+        }
+        if (!taken(dest) && !taken(sibling(dest, "-wal")) && !taken(sibling(dest, "-shm"))) {
+            break;
+        }
+    }
+    std::error_code ec;
+    fs::rename(path, dest, ec);
+    if (ec) {
+        error = ec.message();
+        return std::nullopt;
+    }
+    // The journal files go with the database they belong to: the log may hold its newest
+    // commits, and SQLite would discard a log it found beside the fresh file.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const fs::path from = sibling(path, suffix);
+        if (taken(from)) {
+            fs::rename(from, sibling(dest, suffix), ec);
+            if (ec) {
+                error = from.string() + ": " + ec.message();
+                return std::nullopt;
+            }
+        }
+    }
+    return dest;
+}
+
+}  // namespace
+
+const char* StoreTypeName(StoreType type) {
+    switch (type) {
+        case StoreType::Int: return "int";
+        case StoreType::Float: return "float";
+        case StoreType::String: return "string";
+    }
+    return "?";
+}
+
+namespace {
+
+using StoredValue = std::variant<int, float, std::string>;
+
+// Text of a value as stored and listed; `buf` holds the digits of a number.
+std::string_view EncodeValue(const StoredValue& v, std::array<char, 64>& buf) {
+    if (const auto* s = std::get_if<std::string>(&v)) {
+        return *s;
+    }
+    char* first = buf.data();
+    char* last = buf.data() + buf.size();
+    // 64 chars always hold an int or a float, so to_chars cannot fail here.
+    const std::to_chars_result r = v.index() == 0 ? std::to_chars(first, last, std::get<int>(v))
+                                                  : std::to_chars(first, last, std::get<float>(v));
+    return {first, static_cast<std::size_t>(r.ptr - first)};
+}
+
+std::optional<StoredValue> DecodeValue(std::string_view type, std::string text) {
+    if (type == "int") {
+        if (int i = 0; ParseNumber(text, i)) {
+            return i;
+        }
+    } else if (type == "float") {
+        if (float f = 0; ParseNumber(text, f)) {
+            return f;
+        }
+    } else if (type == "string") {
+        return text;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+struct SettingsStore::Db {
+    Connection conn;
+    Statement upsert, erase, eraseAll;
+
+    // Opens `path`, checks that it is a store of ours and loads it into `values`.
+    // Reads come before any write, so a file that cannot be written is still loaded.
+    OpenResult Open(const fs::path& path, std::map<std::string, Value, std::less<>>& values,
+                    Console& console);
+    OpenResult Load(const fs::path& path, std::map<std::string, Value, std::less<>>& values,
+                    Console& console);
+};
+
+OpenResult SettingsStore::Db::Open(const fs::path& path,
+                                   std::map<std::string, Value, std::less<>>& values,
+                                   Console& console) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX |
+                                 SQLITE_OPEN_EXRESCODE,
+                             nullptr);
+    conn.reset(raw);
+    if (rc != SQLITE_OK) {
+        return Failure(rc, raw);
+    }
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    // Until the file is accepted, closing must not checkpoint or drop its log: a rejected
+    // file is moved aside exactly as it was found.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    std::string appId, objects;
+    if ((rc = QueryText(raw, "PRAGMA application_id", appId)) != SQLITE_OK ||
+        (rc = QueryText(raw, "SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK) {
+        return Failure(rc, raw);
+    }
+    const bool fresh = objects == "0";  // a new or empty file: ours to set up
+    if (!fresh) {
+        if (appId != std::to_string(kApplicationId)) {
+            return {Fault::Corrupt, "it is a SQLite database of something else"};
+        }
+        std::string check;
+        if ((rc = QueryText(raw, "PRAGMA quick_check", check)) != SQLITE_OK) {
+            return Failure(rc, raw);
+        }
+        if (check != "ok") {
+            return {Fault::Corrupt, "integrity check failed: " + FirstProblem(check)};
+        }
+        if (OpenResult r = Load(path, values, console); r.fault != Fault::None) {
+            return r;
+        }
+    }
+
+    if (sqlite3_db_readonly(raw, "main") == 1) {
+        return {Fault::Unavailable, "it is read-only"};
+    }
+    std::string mode;
+    if ((rc = QueryText(raw, "PRAGMA journal_mode = WAL", mode)) != SQLITE_OK) {
+        return Failure(rc, raw);
+    }
+    if (mode != "wal") {
+        return {Fault::Unavailable, "write-ahead logging is not available there"};
+    }
+    const auto exec = [raw](const char* sql) { return sqlite3_exec(raw, sql, nullptr, nullptr, nullptr); };
+    if ((rc = exec("PRAGMA synchronous = NORMAL")) != SQLITE_OK ||
+        (fresh && (rc = exec(kCreateSchema)) != SQLITE_OK)) {
+        return Failure(rc, raw);
+    }
+    if ((rc = Prepare(raw,
+                      "INSERT INTO settings (key, type, value) VALUES (?1, ?2, ?3) "
+                      "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                      upsert)) != SQLITE_OK ||
+        (rc = Prepare(raw, "DELETE FROM settings WHERE key = ?1", erase)) != SQLITE_OK ||
+        (rc = Prepare(raw, "DELETE FROM settings", eraseAll)) != SQLITE_OK) {
+        return Failure(rc, raw);
+    }
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return {};
+}
+
+OpenResult SettingsStore::Db::Load(const fs::path& path,
+                                   std::map<std::string, Value, std::less<>>& values,
+                                   Console& console) {
+    sqlite3* raw = conn.get();
+    Statement select;
+    int rc = Prepare(raw, "SELECT key, type, value FROM settings", select);
+    if ((rc & 0xff) == SQLITE_ERROR) {  // no such table or column: not our layout
+        return {Fault::Corrupt, sqlite3_errmsg(raw)};
+    }
+    if (rc != SQLITE_OK) {
+        return Failure(rc, raw);
+    }
+    std::map<std::string, Value, std::less<>> loaded;
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+        std::string key = ColumnText(select.get(), 0);
+        const std::string type = ColumnText(select.get(), 1);
+        std::optional<Value> value = DecodeValue(type, ColumnText(select.get(), 2));
+        if (!value) {
+            // One bad row (edited by hand) costs that key only, not the player's other settings.
+            console.Errorf("settings store {}: ignoring key '{}': '{}' is not a valid {} value",
+                           path.string(), key, ColumnText(select.get(), 2), type);
+            continue;
+        }
+        loaded.emplace(std::move(key), std::move(*value));
+    }
+    if (rc != SQLITE_DONE) {
+        return Failure(rc, raw);
+    }
+    values = std::move(loaded);
+    return {};
+}
+
+fs::path SettingsStore::DefaultPath() {
+    // Relative XDG paths are to be ignored, as the base-directory convention says.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
+        return fs::path(xdg) / "dogsim" / "settings.db";
+    }
+    fs::path home;
+    if (const char* h = std::getenv("HOME"); h && h[0] != '\0') {
+        home = h;
+    } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) {
+        home = pw->pw_dir;
+    }
+    return home / ".local" / "share" / "dogsim" / "settings.db";
+}
+
+SettingsStore::SettingsStore(Console& console, fs::path path)
+    : console_(console), path_(std::move(path)) {
+    if (!path_.empty()) {
+        Open();
+    }
+}
+
+SettingsStore::~SettingsStore() = default;
+
+void SettingsStore::Open() {
+    const std::string where = path_.string();
+    if (path_.has_parent_path()) {
+        std::error_code ec;
+        fs::create_directories(path_.parent_path(), ec);
+        if (ec) {
+            console_.Errorf(
+                "settings store: cannot create the folder {} ({}); settings will not be saved "
+                "this session",
+                path_.parent_path().string(), ec.message());
+            return;
+        }
+    }
+    // At most two tries: the file as found, then a fresh one after moving a bad file aside.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto db = std::make_unique<Db>();
+        OpenResult r;
+        std::error_code ec;
+        const fs::file_status st = fs::status(path_, ec);
+        if (fs::exists(st) && !fs::is_regular_file(st)) {
+            r = {Fault::Corrupt, "it is not a regular file"};
+        } else {
+            r = db->Open(path_, values_, console_);
+        }
+        if (r.fault == Fault::None) {
+            db_ = std::move(db);
+            return;
+        }
+        db.reset();  // closes the file before it is moved
+        if (r.fault == Fault::Unavailable || attempt == 1) {
+            console_.Errorf("settings store: cannot use {} ({}); settings will not be saved this "
+                            "session",
+                            where, r.reason);
+            return;
+        }
+        values_.clear();
+        std::string error;
+        const std::optional<fs::path> moved = MoveAside(path_, error);
+        if (!moved) {
+            console_.Errorf("settings store: {} is unusable ({}) and could not be moved aside "
+                            "({}); settings will not be saved this session",
+                            where, r.reason, error);
+            return;
+        }
+        console_.Errorf("settings store: {} is unusable ({}); moved it to {} and started a fresh "
+                        "store",
+                        where, r.reason, moved->string());
+    }
+}
+
+void SettingsStore::WriteFailed(std::string_view what) {
+    // Once: the store drops to memory only, so no later write is tried or reported.
+    console_.Errorf("settings store: cannot {} in {} ({}); playing on from memory, changes from "
+                    "now on will not be saved",
+                    what, path_.string(), sqlite3_errmsg(db_->conn.get()));
+    db_.reset();
+}
+
+void SettingsStore::Set(std::string_view key, Value v) {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        it = values_.emplace(std::string(key), std::move(v)).first;
+    } else {
+        // An unchanged value is already on disk; skipping saves a commit for per-frame setters.
+        // Floats compare by bits so NaN and -0 are still written when they change.
+        const bool same = it->second.index() == v.index() &&
+                          (v.index() == 1 ? std::bit_cast<std::uint32_t>(std::get<float>(v)) ==
+                                                std::bit_cast<std::uint32_t>(std::get<float>(it->second))
+                                          : it->second == v);
+        if (same) {
+            return;
+        }
+        it->second = std::move(v);
+    }
+    if (!db_) {
+        return;
+    }
+    std::array<char, 64> buf;
+    sqlite3_stmt* s = db_->upsert.get();
+    BindText(s, 1, it->first);
+    BindText(s, 2, StoreTypeName(static_cast<StoreType>(it->second.index())));
+    BindText(s, 3, EncodeValue(it->second, buf));
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    if (rc != SQLITE_DONE) {
+        WriteFailed("save '" + it->first + "'");
+    }
+}
+
+void SettingsStore::SetInt(std::string_view key, int v) { Set(key, v); }
+void SettingsStore::SetFloat(std::string_view key, float v) { Set(key, v); }
+void SettingsStore::SetString(std::string_view key, std::string_view v) { Set(key, std::string(v)); }
+
+namespace {
+template <class T, class Map>
+const T* Find(const Map& values, std::string_view key) {
+    const auto it = values.find(key);
+    return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+}
+}  // namespace
+
+int SettingsStore::GetInt(std::string_view key, int fallback) const {
+    const int* v = Find<int>(values_, key);
+    return v ? *v : fallback;
+}
+
+float SettingsStore::GetFloat(std::string_view key, float fallback) const {
+    const float* v = Find<float>(values_, key);
+    return v ? *v : fallback;
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string_view fallback) const {
+    const std::string* v = Find<std::string>(values_, key);
+    return v ? *v : std::string(fallback);
+}
+
+bool SettingsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+std::optional<StoreType> SettingsStore::TypeOf(std::string_view key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) {
+        return std::nullopt;
+    }
+    return static_cast<StoreType>(it->second.index());
+}
+
+void SettingsStore::DeleteKey(std::string_view key) {
+    if (auto it = values_.find(key); it != values_.end()) {
+        values_.erase(it);
+    }
+    // Written even for a key not in memory: it may be a bad row that Load skipped.
+    if (!db_) {
+        return;
+    }
+    sqlite3_stmt* s = db_->erase.get();
+    BindText(s, 1, key);
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    if (rc != SQLITE_DONE) {
+        WriteFailed("delete '" + std::string(key) + "'");
+    }
+}
+
+void SettingsStore::DeleteAll() {
+    values_.clear();
+    if (!db_) {
+        return;
+    }
+    const int rc = sqlite3_step(db_->eraseAll.get());
+    sqlite3_reset(db_->eraseAll.get());
+    if (rc != SQLITE_DONE) {
+        WriteFailed("delete every setting");
+    }
+}
+
+void SettingsStore::Save() {
+    if (!db_) {
+        return;
+    }
+    const int rc = sqlite3_wal_checkpoint_v2(db_->conn.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE,
+                                             nullptr, nullptr);
+    // Busy means another process is reading; every commit is in the WAL already, nothing lost.
+    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
+        WriteFailed("sync");
+    }
+}
+
+std::vector<StoreEntry> SettingsStore::List() const {
+    std::vector<StoreEntry> out;
+    out.reserve(values_.size());
+    std::array<char, 64> buf;
+    for (const auto& [key, value] : values_) {
+        out.push_back({key, static_cast<StoreType>(value.index()), std::string(EncodeValue(value, buf))});
+    }
+    return out;
+}
+
+bool SettingsStore::persistent() const { return db_ != nullptr; }
+
+}  // namespace dog

@@ -1,0 +1,125 @@
+// Scene files: field types, references, templates, clones and load errors.
+#include <gtest/gtest.h>
+
+#include "platform/engine/EngineTestTypes.h"
+#include "platform/engine/SceneFile.h"
+#include "support/TestWorld.h"
+
+namespace dog::test {
+namespace {
+
+class SceneFileTest : public ::testing::Test {
+protected:
+    SceneFileTest() : tw(RegisterEngineTestTypes) { HookLog().clear(); }
+    TestWorld tw;
+};
+
+TEST_F(SceneFileTest, ReadsEveryFieldKindAndResolvesReferences) {
+    tw.Load(R"({"objects": [
+      {"id": "h", "tag": "Player", "layer": "Animal", "position": [1, 2, 3], "rotation": [0, 90, 0],
+       "components": [{"type": "Holder", "count": 3, "speed": 2.5, "flag": true, "word": "hi",
+         "offset": [1, 0, -1], "turn": [0, 180, 0], "mood": "Happy", "numbers": [1, 2],
+         "steps": [{"name": "a", "seconds": 1.5}], "targets": [{"ref": "p"}, null],
+         "probe": {"ref": "p"}, "spawn": {"template": "Spark"}}]},
+      {"id": "p", "components": [{"type": "Probe", "label": "x", "other": {"ref": "h"}}]}],
+     "templates": {"Spark": {"name": "Spark", "components": [{"type": "Probe", "label": "spark"}]}}})");
+    auto& h = tw.Get<Holder>("h");
+    EXPECT_EQ(h.count, 3);
+    EXPECT_FLOAT_EQ(h.speed, 2.5f);
+    EXPECT_TRUE(h.flag);
+    EXPECT_EQ(h.word, "hi");
+    EXPECT_EQ(h.mood, Mood::Happy);
+    EXPECT_EQ(h.numbers, (std::vector<int>{1, 2}));
+    ASSERT_EQ(h.steps.size(), 1u);
+    EXPECT_FLOAT_EQ(h.steps[0].seconds, 1.5f);
+    EXPECT_EQ(h.targets[0].get(), &tw.Obj("p"));
+    EXPECT_FALSE(h.targets[1]);
+    EXPECT_EQ(h.probe.get(), &tw.Get<Probe>("p"));
+    EXPECT_EQ(tw.Get<Probe>("p").other.get(), &tw.Obj("h"));
+    EXPECT_EQ(tw.Obj("h").layer(), LayerFromName("Animal"));
+    glm::vec3 fwd = tw.Obj("h").transform().forward();
+    EXPECT_NEAR(fwd.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(fwd.z, 0.0f, 1e-5f);
+    ASSERT_TRUE(h.spawn);
+    auto& spark = tw.world.Instantiate(h.spawn, {5, 0, 0}, glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(spark.GetComponent<Probe>()->label, "spark");
+    EXPECT_EQ(spark.transform().position().x, 5.0f);
+}
+
+TEST_F(SceneFileTest, CloneRemapsReferencesInsideTheCopyAndKeepsOutsideOnes) {
+    tw.Load(R"({"objects": [
+      {"id": "root", "components": [{"type": "Holder", "probe": {"ref": "kid"},
+                                      "targets": [{"ref": "kid"}, {"ref": "outside"}]}],
+       "children": [{"id": "kid", "components": [{"type": "Probe", "label": "kid", "other": {"ref": "root"}}]}]},
+      {"id": "outside"}]})");
+    SceneObject& copy = tw.world.Instantiate(tw.Obj("root"));
+    auto* h = copy.GetComponent<Holder>();
+    SceneObject* kidCopy = copy.FindChild("kid");
+    ASSERT_NE(kidCopy, nullptr);
+    EXPECT_NE(kidCopy, &tw.Obj("root/kid"));
+    EXPECT_EQ(h->probe.get(), kidCopy->GetComponent<Probe>());
+    EXPECT_EQ(h->targets[0].get(), kidCopy);
+    EXPECT_EQ(h->targets[1].get(), &tw.Obj("outside"));
+    EXPECT_EQ(kidCopy->GetComponent<Probe>()->other.get(), &copy);
+}
+
+struct BadScene {
+    const char* name;
+    const char* json;
+    const char* message;
+};
+
+class MalformedSceneTest : public SceneFileTest, public ::testing::WithParamInterface<BadScene> {};
+
+TEST_P(MalformedSceneTest, NamesFileAndPathAndKeepsThePreviousScene) {
+    tw.Load(R"({"objects": [{"id": "old"}]})", "Old");
+    const BadScene& c = GetParam();
+    try {
+        tw.Load(c.json, "Bad");
+        FAIL() << "loaded";
+    } catch (const LoadError& e) {
+        EXPECT_EQ(std::string(e.what()), std::string("Bad.scene.json: ") + c.message);
+    }
+    EXPECT_EQ(tw.world.sceneName(), "Old");
+    EXPECT_NE(tw.world.FindByPath("old"), nullptr);
+    EXPECT_TRUE(HookLog().empty());  // nothing of the bad file ran
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MalformedSceneTest,
+    ::testing::Values(
+        BadScene{"TopLevelKey", R"({"objets": []})", "/objets: unknown key 'objets' (a scene has: objects, templates)"},
+        BadScene{"UnknownType", R"({"objects": [{"components": [{"type": "Nope"}]}]})",
+                 "/objects/0/components/0/type: unknown component type 'Nope'"},
+        BadScene{"UnknownField", R"({"objects": [{"components": [{"type": "Probe", "label": "a"}, {"type": "Holder", "cnt": 1}]}]})",
+                 "/objects/0/components/1/cnt: Holder has no field 'cnt'"},
+        BadScene{"WrongValueType", R"({"objects": [{"children": [{"components": [{"type": "Holder", "count": "three"}]}]}]})",
+                 "/objects/0/children/0/components/0/count: expected an integer, found \"three\""},
+        BadScene{"FractionForInt", R"({"objects": [{"components": [{"type": "Holder", "count": 1.5}]}]})",
+                 "/objects/0/components/0/count: expected an integer, found 1.5"},
+        BadScene{"DanglingRef", R"({"objects": [{"components": [{"type": "Probe", "other": {"ref": "ghost"}}]}]})",
+                 "/objects/0/components/0/other/ref: no object with id 'ghost' in this file"},
+        BadScene{"WrongComponentRef", R"({"objects": [{"id": "a", "components": [{"type": "Holder", "probe": {"ref": "a"}}]}]})",
+                 "/objects/0/components/0/probe: object 'a' has no Probe"},
+        BadScene{"DuplicateId", R"({"objects": [{"id": "a"}, {"id": "a"}]})", "/objects/1/id: id 'a' is used twice"},
+        BadScene{"BadVector", R"({"objects": [{"position": [1, 2]}]})", "/objects/0/position: expected an array of 3 numbers"},
+        BadScene{"UnknownEnum", R"({"objects": [{"components": [{"type": "Holder", "mood": "Sad"}]}]})",
+                 "/objects/0/components/0/mood: unknown Mood 'Sad' (one of: Calm, Happy)"},
+        BadScene{"RecordField", R"({"objects": [{"components": [{"type": "Holder", "steps": [{"name": "a", "sec": 1}]}]}]})",
+                 "/objects/0/components/0/steps/0/sec: Step has no field 'sec'"},
+        BadScene{"UnknownTemplate", R"({"objects": [{"template": "Nope"}]})", "/objects/0/template: no template named 'Nope'"},
+        BadScene{"UnknownLayer", R"({"objects": [{"layer": "Lava"}]})", "/objects/0/layer: unknown layer 'Lava'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Valid JSON errors carry nlohmann's message; only the prefix is ours.
+TEST_F(SceneFileTest, InvalidJsonNamesTheFile) {
+    try {
+        tw.Load("{\"objects\": [", "Cut");
+        FAIL();
+    } catch (const LoadError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Cut.scene.json: not valid JSON:", 0), 0u) << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace dog::test

@@ -131,7 +131,7 @@ public:
 
 private:
     TypeBuilder& Add(FieldInfo f) {
-        for (auto& existing : info_.fields) assert(existing.name != f.name && "field described twice");
+        assert(!info_.Field(f.name) && "field described twice");
         info_.fields.push_back(std::move(f));
         return *this;
     }

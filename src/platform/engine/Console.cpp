@@ -122,10 +122,16 @@ bool Console::OpenFile(const std::string& path) {
     return true;
 }
 
-std::vector<LogLine> Console::Captured() const { return impl_->capture->Lines(); }
+std::vector<LogLine> Console::Captured() const {
+    return impl_->capture->Lines();
+}
 
-int Console::Count(std::string_view substring) const { return impl_->capture->Count(substring); }
+int Console::Count(std::string_view substring) const {
+    return impl_->capture->Count(substring);
+}
 
-void Console::ClearCapture() { impl_->capture->Clear(); }
+void Console::ClearCapture() {
+    impl_->capture->Clear();
+}
 
 }  // namespace dog

@@ -51,7 +51,7 @@ public:
     std::optional<StoreType> TypeOf(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
-    void Save();                          // checkpoint: everything so far reaches the disk
+    void Save();                           // checkpoint: everything so far reaches the disk
     std::vector<StoreEntry> List() const;  // sorted by key
     bool persistent() const;  // false when in memory only (no path, or after a disk failure)
     const std::filesystem::path& path() const { return path_; }

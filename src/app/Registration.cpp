@@ -1,9 +1,12 @@
 #include "app/Registration.h"
 
 #include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Ui.h"
 
 namespace dog {
 
-void RegisterAll(TypeRegistry& /*registry*/) {}
+void RegisterAll(TypeRegistry& registry) {
+    RegisterUi(registry);
+}
 
 }  // namespace dog

@@ -1,5 +1,6 @@
 #include "app/Registration.h"
 
+#include "app/AppTypes.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/Ui.h"
 
@@ -7,6 +8,7 @@ namespace dog {
 
 void RegisterAll(TypeRegistry& registry) {
     RegisterUi(registry);
+    RegisterAppTypes(registry);
 }
 
 }  // namespace dog

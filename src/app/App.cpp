@@ -1,0 +1,94 @@
+#include "app/App.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "app/Registration.h"
+#include "platform/analytics/AnalyticsService.h"
+#include "platform/engine/Application.h"
+
+namespace dog {
+
+namespace {
+
+// A fresh run must not see an old run's write-ahead log replayed into the new file.
+void DeleteStoreFiles(Console& console, const std::filesystem::path& path) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::filesystem::path p = path.string() + suffix;
+        std::error_code ec;
+        std::filesystem::remove(p, ec);
+        if (ec) console.Errorf("--fresh-store: cannot delete {}: {}", p.string(), ec.message());
+    }
+}
+
+std::filesystem::path ScenesDirOf(const AppOptions& o) {
+    return o.scenesDir.empty() ? DefaultScenesDir() : o.scenesDir;
+}
+
+}  // namespace
+
+std::filesystem::path DefaultScenesDir() {
+    if (const char* env = std::getenv("DOGSIM_SCENES"); env && *env) return env;
+    return std::filesystem::path(DOG_SOURCE_DIR) / "scenes";
+}
+
+WallClock::TimePoint HeadlessClockStart() {
+    std::tm start{};
+    start.tm_year = 2026 - 1900;
+    start.tm_mon = 0;
+    start.tm_mday = 1;
+    start.tm_hour = 10;
+    start.tm_isdst = -1;  // whatever the local zone says for that date
+    return std::chrono::system_clock::from_time_t(std::mktime(&start));
+}
+
+App::App(AppOptions options) : options_(std::move(options)), scenes_(ScenesDirOf(options_)) {
+    if (options_.fps <= 0) options_.fps = 60;
+    console_.SetStderr(options_.consoleToStderr);
+    // The log file first, so it also holds what opening the store reports.
+    if (!options_.logOut.empty()) logFileOpen_ = console_.OpenFile(options_.logOut);
+    if (options_.registerTypes)
+        options_.registerTypes(registry_);
+    else
+        RegisterAll(registry_);
+    if (options_.freshStore && !options_.storePath.empty())
+        DeleteStoreFiles(console_, options_.storePath);
+    store_ = std::make_unique<SettingsStore>(console_, options_.storePath);
+    world_ = std::make_unique<World>(registry_, console_);
+    world_->SetStore(store_.get());
+    world_->SetScenes(&scenes_);
+    world_->SetHeadless(options_.headless);
+    if (options_.headless) world_->clock().UseSimulated(HeadlessClockStart());
+    if (options_.seed) world_->random().Seed(*options_.seed);
+    if (!options_.analyticsOut.empty())
+        analyticsFileOpen_ =
+            world_->System<AnalyticsService>().SetOutputFile(options_.analyticsOut);
+}
+
+App::~App() {
+    world_.reset();
+    if (store_) store_->Save();
+}
+
+bool App::Boot(std::string_view scene) {
+    if (!scenes_.Has(scene)) {
+        std::string known;
+        for (auto& n : scenes_.Names()) known += (known.empty() ? "" : ", ") + n;
+        console_.Errorf("there is no scene named '{}' in {} (scenes: {})", scene,
+                        scenes_.dir().string(), known.empty() ? "none" : known);
+        return false;
+    }
+    booted_ = world_->LoadSceneNow(scene);
+    return booted_;
+}
+
+void App::StepFrame() {
+    world_->Step(frameSeconds());
+}
+
+bool App::quitRequested() const {
+    const Application* a = world_->FindSystem<Application>();
+    return a && a->quitRequested();
+}
+
+}  // namespace dog

@@ -1,0 +1,164 @@
+#include "app/Cli.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <iostream>
+
+#include "app/App.h"
+#include "app/PlayScript.h"
+#include "app/ScenesValidate.h"
+#include "app/ScriptRunner.h"
+#include "app/StoreCommand.h"
+
+namespace dog {
+
+namespace {
+
+struct RunArgs {
+    bool headless = false;
+    std::string script;
+    std::string store;
+    std::uint64_t seed = 0;
+    std::string analyticsOut;
+    std::string logOut;
+    int fps = 60;
+    std::string scenes;
+    bool freshStore = false;
+};
+
+constexpr const char* kHeadlessHint =
+    "to play headless: dogsim run --headless --script FILE (see dogsim run --help)";
+
+// The one place the window starts, once the window exists.
+int RunWindow(std::ostream& err) {
+#ifdef DOG_HAS_RENDER
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    err << (display ? "dogsim: the window is not part of this build yet\n"
+                    : "dogsim: no display to open a window on\n");
+#else
+    err << "dogsim: this build has no window (built without rendering)\n";
+#endif
+    err << kHeadlessHint << '\n';
+    return 2;
+}
+
+int RunHeadless(const RunArgs& a, bool seedGiven, std::ostream& out, std::ostream& err) {
+    if (!a.headless) {
+        err << "dogsim run: only --headless runs are in this build\n" << kHeadlessHint << '\n';
+        return 2;
+    }
+    if (a.script.empty()) {
+        err << "dogsim run --headless: a --script FILE is needed\n";
+        return 2;
+    }
+    PlayScript script = LoadPlayScript(a.script);
+    if (!script.errors.empty()) {
+        for (auto& e : script.errors) err << e << '\n';
+        return 2;
+    }
+    AppOptions o;
+    o.scenesDir = a.scenes.empty() ? DefaultScenesDir() : std::filesystem::path(a.scenes);
+    o.storePath = a.store.empty() ? SettingsStore::DefaultPath() : std::filesystem::path(a.store);
+    o.freshStore = a.freshStore;
+    if (seedGiven) o.seed = a.seed;
+    o.logOut = a.logOut;
+    o.analyticsOut = a.analyticsOut;
+    o.fps = a.fps;
+    o.headless = true;
+    App app(o);
+    if (!o.logOut.empty() && !app.logFileOpen()) {
+        err << "dogsim run: cannot write the log file " << o.logOut << '\n';
+        return 2;
+    }
+    if (!o.analyticsOut.empty() && !app.analyticsFileOpen()) {
+        err << "dogsim run: cannot write the analytics file " << o.analyticsOut << '\n';
+        return 2;
+    }
+    ScriptRunner runner(app, out, err);
+    return runner.Run(script);
+}
+
+int RunStore(const std::string& action, const std::vector<std::string>& args,
+             const std::string& store, std::ostream& out, std::ostream& err) {
+    const std::size_t wanted = action == "get" ? 1 : action == "set" ? 3 : 0;
+    if ((action == "list" || action == "reset" || action == "get" || action == "set") &&
+        args.size() != wanted) {
+        err << "dogsim store: usage: store list | store get KEY | store set KEY int|float|string "
+               "VALUE | "
+               "store reset [--store PATH]\n";
+        return 2;
+    }
+    StoreCommandArgs s;
+    s.action = action;
+    if (!args.empty()) s.key = args[0];
+    if (args.size() == 3) s.type = args[1], s.value = args[2];
+    s.store = store;
+    Console console;
+    return RunStoreCommand(s, console, out, err);
+}
+
+}  // namespace
+
+int RunCli(int argc, char** argv) {
+    return RunCli(argc, argv, std::cout, std::cerr);
+}
+
+int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    CLI::App app{"dogsim: a 3D dog game. Without a command it plays in a window.", "dogsim"};
+    app.require_subcommand(0, 1);
+    app.footer("Exit codes: 0 success, 1 a failed expectation, 2 bad usage, script or data.");
+
+    RunArgs run;
+    CLI::App* runCmd =
+        app.add_subcommand("run", "Run the game; --headless with a play script for tests and QA");
+    runCmd->add_flag("--headless", run.headless, "No window; a fixed simulated clock");
+    runCmd->add_option("--script", run.script, "Play script to run (see tests/scripts/*.play)");
+    runCmd->add_option(
+        "--store", run.store,
+        "Settings store file (default: " + SettingsStore::DefaultPath().string() + ")");
+    CLI::Option* seedOpt =
+        runCmd->add_option("--seed", run.seed, "Seed of the game's random source");
+    runCmd->add_option("--analytics-out", run.analyticsOut,
+                       "Analytics events as JSON lines to FILE");
+    runCmd->add_option("--log-out", run.logOut, "Console lines also to FILE");
+    runCmd->add_option("--fps", run.fps, "Simulated frames per second")->check(CLI::Range(1, 1000));
+    runCmd->add_option("--scenes", run.scenes,
+                       "Scene folder (default: $DOGSIM_SCENES or the source tree's)");
+    runCmd->add_flag("--fresh-store", run.freshStore, "Delete the store file before opening it");
+
+    std::string storeAction, storePath;
+    std::vector<std::string> storeArgs;
+    CLI::App* storeCmd = app.add_subcommand("store", "Read or change the settings store");
+    storeCmd
+        ->add_option("action", storeAction,
+                     "list, get KEY, set KEY int|float|string VALUE, or reset")
+        ->required();
+    storeCmd->add_option("args", storeArgs, "KEY, or KEY TYPE VALUE");
+    storeCmd->add_option(
+        "--store", storePath,
+        "Settings store file (default: " + SettingsStore::DefaultPath().string() + ")");
+
+    std::string scenesDir;
+    CLI::App* scenesCmd = app.add_subcommand("scenes", "Scene files");
+    scenesCmd->require_subcommand(1);
+    CLI::App* validateCmd =
+        scenesCmd->add_subcommand("validate", "Load every scene and template file");
+    validateCmd->add_option("dir", scenesDir,
+                            "Scene folder (default: $DOGSIM_SCENES or the source tree's)");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int code = app.exit(e, out, err);
+        return code == 0 ? 0 : 2;
+    }
+
+    if (*runCmd) return RunHeadless(run, seedOpt->count() > 0, out, err);
+    if (*storeCmd) return RunStore(storeAction, storeArgs, storePath, out, err);
+    if (*validateCmd)
+        return ValidateScenes(
+            scenesDir.empty() ? DefaultScenesDir() : std::filesystem::path(scenesDir), out, err);
+    return RunWindow(err);
+}
+
+}  // namespace dog

@@ -1,0 +1,120 @@
+#pragma once
+// Play scripts: the line-oriented language that drives the game headless.
+// One command a line; `#` starts a comment outside quotes; strings are in
+// double quotes with \" and \\ escapes; a path with spaces may be quoted.
+//
+//   start [SCENE]                      wait SECONDS
+//   wait-until scene NAME [within S]   tap PATH
+//   call [PATH:]TYPE.OP [ARG]          touch axis NAME VALUE | touch hold|release NAME
+//   key down|up NAME                   button down|up NAME
+//   move PATH|tag:TAG to PATH|tag:TAG|X,Y,Z
+//   ads fill on|off [FORMAT] | ads reward | ads close | ads fail-show
+//   net offline|carrier|wifi           clock advance DURATION (24h, 90m, 5s, 1h30m, 2d)
+//   app pause | app resume
+//   expect scene NAME                  expect store KEY OP VALUE|absent
+//   expect active PATH | expect inactive PATH
+//   expect text PATH OP "TEXT"         expect field [PATH:]TYPE.FIELD OP VALUE
+//   expect event "NAME" [count N]      expect log "TEXT" [count N]
+//   expect sound CLIP [count N]        dump store | dump scene | dump events
+//
+// OP is one of == != < <= > >=. A `call` argument is a number, true/false, a
+// quoted string or @Path/To/Object (an object argument). Expected values are
+// numbers, quoted strings or bare words (`active`, `not-interactable`).
+// In `move`, `call` and `expect field` an object may also be named tag:TAG
+// (the first active object with that tag).
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+namespace dog {
+
+enum class Verb {
+    Start,
+    Wait,
+    WaitUntilScene,
+    Tap,
+    Call,
+    TouchAxis,
+    TouchHold,
+    TouchRelease,
+    Key,
+    Button,
+    Move,
+    AdsFill,
+    AdsReward,
+    AdsClose,
+    AdsFailShow,
+    Net,
+    ClockAdvance,
+    AppPause,
+    AppResume,
+    ExpectScene,
+    ExpectStore,
+    ExpectActive,
+    ExpectInactive,
+    ExpectText,
+    ExpectField,
+    ExpectEvent,
+    ExpectLog,
+    ExpectSound,
+    DumpStore,
+    DumpScene,
+    DumpEvents,
+};
+
+enum class CompareOp { Eq, Ne, Lt, Le, Gt, Ge };
+const char* CompareOpText(CompareOp op);
+
+// A value written in a script, kept with how it was written.
+struct ScriptValue {
+    enum class Kind { None, Int, Float, Bool, String, Word, Object, Absent };
+    Kind kind = Kind::None;
+    std::string text;  // strings and words unquoted; object paths without '@'; numbers as written
+    int i = 0;
+    double f = 0;  // Int and Float both fill it
+    bool b = false;
+};
+
+// "PATH:TYPE.MEMBER" or "TYPE.MEMBER" (path empty).
+struct MemberRef {
+    std::string path;
+    std::string type;
+    std::string member;
+    std::string Text() const { return (path.empty() ? "" : path + ":") + type + "." + member; }
+};
+
+// One parsed line. Only the fields its verb uses are set.
+struct Command {
+    Verb verb{};
+    int line = 0;
+    std::string
+        name;  // scene, key, button, axis, clip, event, log text, store key, net mode, format
+    std::string path;   // tap, expect active/inactive/text, move source ("tag:T" kept as written)
+    MemberRef member;   // call, expect field
+    ScriptValue value;  // call argument, touch axis value, expected value
+    CompareOp op = CompareOp::Eq;
+    double seconds = 0;                   // wait, wait-until's within, clock advance
+    bool on = false;                      // key/button down, ads fill on
+    std::optional<int> count;             // expect event/log/sound
+    std::string toPath;                   // move to an object ...
+    std::optional<glm::vec3> toPosition;  // ... or to a point
+};
+
+struct PlayScript {
+    std::string file;  // as given; names every error "file:line: message"
+    std::vector<Command> commands;
+    std::vector<std::string> errors;  // every bad line, "file:line: message"
+};
+
+// Parses the whole text; bad lines are collected, not thrown.
+PlayScript ParsePlayScript(std::string_view text, std::string file);
+// Reads and parses a file; an unreadable file is one error.
+PlayScript LoadPlayScript(const std::string& path);
+
+// "24h", "90m", "5s", "1h30m", "2d", or plain seconds ("45", "0.5"); nullopt if malformed.
+std::optional<double> ParseDuration(std::string_view text);
+
+}  // namespace dog

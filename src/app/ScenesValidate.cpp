@@ -1,0 +1,65 @@
+#include "app/ScenesValidate.h"
+
+#include <ostream>
+
+#include "app/Registration.h"
+#include "platform/engine/Console.h"
+#include "platform/engine/SceneFile.h"
+#include "platform/engine/SettingsStore.h"
+#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/World.h"
+
+namespace dog {
+
+int ValidateScenes(const std::filesystem::path& dir, std::ostream& out, std::ostream& err,
+                   const std::function<void(TypeRegistry&)>& registerTypes) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        err << "scenes validate: " << dir.string() << " is not a folder\n";
+        return 2;
+    }
+    SceneLibrary library(dir);
+    if (library.Names().empty()) {
+        err << "scenes validate: " << dir.string() << " holds no NAME.scene.json file\n";
+        return 2;
+    }
+    TypeRegistry registry;
+    if (registerTypes)
+        registerTypes(registry);
+    else
+        RegisterAll(registry);
+    Console console;
+    console.SetStderr(false);
+    SettingsStore store(console, {});
+    World world(registry, console);
+    world.SetStore(&store);
+    world.SetScenes(&library);
+    world.SetHeadless(true);
+
+    int failed = 0, total = 0;
+    auto check = [&](const std::string& label, auto&& stage) {
+        ++total;
+        try {
+            stage();
+            out << "ok " << label << '\n';
+        } catch (const std::exception& e) {
+            ++failed;
+            err << e.what() << '\n';
+        }
+    };
+    // Templates first, each on its own line; a scene that uses a bad one fails as well.
+    for (const std::string& name : library.TemplateNames())
+        check("template " + name, [&] {
+            if (!library.Template(world, name)) throw LoadError("template " + name + ": not found");
+        });
+    for (const std::string& name : library.Names())
+        check(name, [&] { library.Stage(world, name); });
+    if (failed > 0) {
+        err << failed << " of " << total << " files failed\n";
+        return 2;
+    }
+    out << total << " files ok\n";
+    return 0;
+}
+
+}  // namespace dog

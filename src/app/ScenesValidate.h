@@ -1,0 +1,20 @@
+#pragma once
+// `dogsim scenes validate [DIR]`: stages every NAME.scene.json and every
+// templates/NAME.template.json with every type registered, so a bad type,
+// field, reference, binding or value is found before anyone plays.
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+
+namespace dog {
+
+class TypeRegistry;
+
+// Prints "ok NAME" (scenes) or "ok template NAME" on `out` per good file, and each
+// bad file's error (it names the file and the JSON path) on `err`.
+// Exit code: 0 all good; 2 a file failed, or the folder is missing or holds no scene.
+// `registerTypes` fills the registry; empty: RegisterAll.
+int ValidateScenes(const std::filesystem::path& dir, std::ostream& out, std::ostream& err,
+                   const std::function<void(TypeRegistry&)>& registerTypes = {});
+
+}  // namespace dog

@@ -1,0 +1,479 @@
+#include "app/ScriptRunner.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+#include <stdexcept>
+
+#include "app/App.h"
+#include "platform/analytics/AnalyticsService.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Input.h"
+
+namespace dog {
+
+namespace {
+
+// Stops the run: a script error, not a failed check.
+struct ScriptStop : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::optional<double> AsNumber(const std::string& s) {
+    double v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+std::string Quoted(const std::string& s) {
+    return "\"" + s + "\"";
+}
+
+std::string ShownExpected(const ScriptValue& v) {
+    switch (v.kind) {
+        case ScriptValue::Kind::Bool:
+            return v.b ? "true" : "false";
+        default:
+            return v.text;
+    }
+}
+
+std::string Join(const std::vector<std::string>& items) {
+    std::string s;
+    for (auto& i : items) s += (s.empty() ? "" : ", ") + i;
+    return s.empty() ? "none" : s;
+}
+
+std::string Plural(long n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+long Frames(double seconds, double frameSeconds) {
+    return std::lround(seconds / frameSeconds);
+}
+
+// What the engine just said about a failure it logged, for the script error.
+std::string LastConsoleLine(const Console& console) {
+    auto lines = console.Captured();
+    return lines.empty() ? "see the console" : lines.back().text;
+}
+
+}  // namespace
+
+bool CompareShown(const std::string& found, CompareOp op, const std::string& expected) {
+    auto a = AsNumber(found), b = AsNumber(expected);
+    if (a && b) {
+        // Floats go through float fields and the store; 1e-4 absorbs their rounding.
+        double tolerance = 1e-4 * std::max({1.0, std::abs(*a), std::abs(*b)});
+        bool near = std::abs(*a - *b) <= tolerance;
+        switch (op) {
+            case CompareOp::Eq:
+                return near;
+            case CompareOp::Ne:
+                return !near;
+            case CompareOp::Lt:
+                return *a < *b && !near;
+            case CompareOp::Le:
+                return *a < *b || near;
+            case CompareOp::Gt:
+                return *a > *b && !near;
+            case CompareOp::Ge:
+                return *a > *b || near;
+        }
+    }
+    int cmp = found.compare(expected);
+    switch (op) {
+        case CompareOp::Eq:
+            return cmp == 0;
+        case CompareOp::Ne:
+            return cmp != 0;
+        case CompareOp::Lt:
+            return cmp < 0;
+        case CompareOp::Le:
+            return cmp <= 0;
+        case CompareOp::Gt:
+            return cmp > 0;
+        case CompareOp::Ge:
+            return cmp >= 0;
+    }
+    return false;
+}
+
+ScriptRunner::ScriptRunner(App& app, std::ostream& out, std::ostream& err)
+    : app_(app), out_(out), err_(err) {}
+
+int ScriptRunner::Run(const PlayScript& script) {
+    script_ = &script;
+    passed_ = failed_ = 0;
+    if (!script.errors.empty()) {
+        for (auto& e : script.errors) err_ << e << '\n';
+        return 2;
+    }
+    bool stopped = false;
+    for (const Command& c : script.commands) {
+        try {
+            Execute(c);
+        } catch (const ScriptStop& e) {
+            err_ << script.file << ':' << c.line << ": " << e.what() << '\n';
+            stopped = true;
+            break;
+        }
+    }
+    out_ << passed_ << " passed, " << failed_ << " failed" << std::endl;
+    script_ = nullptr;
+    return stopped ? 2 : failed_ > 0 ? 1 : 0;
+}
+
+void ScriptRunner::Check(const Command& c, bool ok, const std::string& expected,
+                         const std::string& found) {
+    if (ok) {
+        ++passed_;
+        return;
+    }
+    ++failed_;
+    out_ << script_->file << ':' << c.line << ": expected " << expected << ", found " << found
+         << '\n';
+}
+
+void ScriptRunner::Stop(const std::string& message) {
+    throw ScriptStop(message);
+}
+
+void ScriptRunner::RequireStarted(const Command&) {
+    if (!app_.booted()) Stop("nothing is running yet: begin the script with `start [SCENE]`");
+}
+
+void ScriptRunner::Execute(const Command& c) {
+    World& world = app_.world();
+    switch (c.verb) {
+        case Verb::Start:
+            if (app_.booted()) Stop("the game is already started; `start` comes once");
+            if (!app_.scenes().Has(c.name)) {
+                std::vector<std::string> names = app_.scenes().Names();
+                Stop("there is no scene named '" + c.name + "' in " + app_.scenes().dir().string() +
+                     " (scenes: " + Join(names) + ")");
+            }
+            if (!app_.Boot(c.name))
+                Stop("scene '" + c.name + "' failed to load: " + LastConsoleLine(app_.console()));
+            return;
+        case Verb::Wait:
+            return Wait(c);
+        case Verb::WaitUntilScene:
+            return WaitUntilScene(c);
+        case Verb::Tap:
+            return Tap(c);
+        case Verb::Call:
+            return Call(c);
+        case Verb::TouchAxis:
+        case Verb::TouchHold:
+        case Verb::TouchRelease:
+            return Touch(c);
+        case Verb::Key:
+            world.System<Input>().SetKey(c.name, c.on);
+            return;
+        case Verb::Button:
+            world.System<Input>().SetButton(c.name, c.on);
+            return;
+        case Verb::Move:
+            return Move(c);
+        case Verb::AdsFill:
+        case Verb::AdsReward:
+        case Verb::AdsClose:
+        case Verb::AdsFailShow:
+            Stop("this build has no ad SDK");
+        case Verb::Net: {
+            NetReach r = c.name == "offline"   ? NetReach::NotReachable
+                         : c.name == "carrier" ? NetReach::Carrier
+                                               : NetReach::Wifi;
+            world.System<Application>().SetReachability(r);
+            return;
+        }
+        case Verb::ClockAdvance:
+            world.clock().Advance(std::chrono::seconds(std::llround(c.seconds)));
+            return;
+        case Verb::AppPause:
+        case Verb::AppResume:
+            RequireStarted(c);
+            world.System<Application>().SetPaused(c.verb == Verb::AppPause);
+            return;
+        case Verb::ExpectScene:
+            RequireStarted(c);
+            Check(c, world.sceneName() == c.name, "scene " + c.name, "scene " + world.sceneName());
+            return;
+        case Verb::ExpectStore:
+            return ExpectStore(c);
+        case Verb::ExpectActive:
+        case Verb::ExpectInactive: {
+            RequireStarted(c);
+            bool want = c.verb == Verb::ExpectActive;
+            SceneObject* o = world.FindByPath(c.path, true);
+            std::string expected = c.path + (want ? " active" : " inactive");
+            if (!o) return Check(c, false, expected, "no object at that path");
+            bool active = o->activeInHierarchy();
+            Check(c, active == want, expected, active ? "it active" : "it inactive");
+            return;
+        }
+        case Verb::ExpectText:
+            return ExpectText(c);
+        case Verb::ExpectField:
+            return ExpectField(c);
+        case Verb::ExpectEvent:
+            return ExpectCount(c, world.System<AnalyticsService>().Count(c.name),
+                               "event " + Quoted(c.name));
+        case Verb::ExpectLog:
+            return ExpectCount(c, app_.console().Count(c.name), "log " + Quoted(c.name));
+        case Verb::ExpectSound:
+            return ExpectCount(c, world.System<AudioSystem>().PlayCount(c.name), "sound " + c.name);
+        case Verb::DumpStore:
+            return DumpStore();
+        case Verb::DumpScene:
+            RequireStarted(c);
+            return DumpScene();
+        case Verb::DumpEvents:
+            for (const AnalyticsEvent& e : world.System<AnalyticsService>().events())
+                out_ << AnalyticsService::ToJsonLine(e) << '\n';
+            return;
+    }
+}
+
+void ScriptRunner::Wait(const Command& c) {
+    RequireStarted(c);
+    for (long i = 0, n = Frames(c.seconds, app_.frameSeconds()); i < n && !app_.quitRequested();
+         ++i)
+        app_.StepFrame();
+}
+
+// Satisfied at once when the scene is already the current one: a name only
+// becomes current when its load has happened.
+void ScriptRunner::WaitUntilScene(const Command& c) {
+    RequireStarted(c);
+    if (!app_.scenes().Has(c.name)) Stop("there is no scene named '" + c.name + "' to wait for");
+    World& world = app_.world();
+    const long limit = Frames(c.seconds, app_.frameSeconds());
+    for (long i = 0; world.sceneName() != c.name && i < limit && !app_.quitRequested(); ++i)
+        app_.StepFrame();
+    char within[32];
+    std::snprintf(within, sizeof within, "%g", c.seconds);
+    Check(c, world.sceneName() == c.name, "scene " + c.name + " within " + within + " s",
+          "scene " + world.sceneName());
+}
+
+void ScriptRunner::Tap(const Command& c) {
+    RequireStarted(c);
+    const std::string expected = "a tappable button at " + c.path;
+    SceneObject* o = app_.world().FindByPath(c.path, true);
+    if (!o) return Check(c, false, expected, "no object at that path");
+    Component* button = o->GetComponent("Button");
+    if (!button) return Check(c, false, expected, "no Button on it");
+    if (!o->activeInHierarchy()) return Check(c, false, expected, "it inactive");
+    if (!button->enabled()) return Check(c, false, expected, "its Button disabled");
+    if (const FieldInfo* f = button->type().Field("interactable"))
+        if (f->show(button->type().fromComponent(button)) != "true")
+            return Check(c, false, expected, "it not interactable");
+    // A disabled canvas stops every click below it, as it does for the player.
+    for (const SceneObject* p = o; p; p = p->parent())
+        if (const Component* canvas = p->GetComponent("Canvas"); canvas && !canvas->enabled())
+            return Check(c, false, expected, "its Canvas on " + p->Path() + " disabled");
+    bool clicked = app_.world().CallOp(*button, "Click");
+    Check(c, clicked, expected, "the click failing: " + LastConsoleLine(app_.console()));
+}
+
+SceneObject* ScriptRunner::FindObject(const std::string& pathOrTag) const {
+    if (pathOrTag.starts_with("tag:")) return app_.world().FindWithTag(pathOrTag.substr(4));
+    return app_.world().FindByPath(pathOrTag, true);
+}
+
+// PATH:TYPE.X names one object's component; TYPE.X must match exactly one
+// live component, and the error names the candidates so the script can say which.
+Component& ScriptRunner::FindMember(const MemberRef& m, const char* what) {
+    World& world = app_.world();
+    const TypeInfo* type = world.registry().Find(m.type);
+    if (!type || !type->isComponent) Stop("there is no component type '" + m.type + "'");
+    if (!m.path.empty()) {
+        SceneObject* o = FindObject(m.path);
+        if (!o) Stop("no object at '" + m.path + "'");
+        if (Component* comp = o->GetComponent(m.type)) return *comp;
+        std::vector<std::string> has;
+        for (auto& comp : o->components()) has.push_back(comp->type().name);
+        Stop("'" + m.path + "' has no " + m.type + " (it has: " + Join(has) + ")");
+    }
+    std::vector<Component*> live = world.FindComponents(*type, false);
+    if (live.size() == 1) return *live.front();
+    std::vector<std::string> paths;
+    if (live.empty()) {
+        for (Component* comp : world.FindComponents(*type, true))
+            paths.push_back(comp->object().Path());
+        Stop("no live object has a " + m.type + " (inactive ones: " + Join(paths) +
+             "); give PATH:" + m.type + "." + m.member);
+    }
+    for (Component* comp : live) paths.push_back(comp->object().Path());
+    Stop(std::to_string(live.size()) + " live objects have a " + m.type + ": " + Join(paths) +
+         "; give PATH:" + m.type + "." + m.member + " for the " + what);
+}
+
+void ScriptRunner::Call(const Command& c) {
+    RequireStarted(c);
+    Component& comp = FindMember(c.member, "call");
+    const std::string name = comp.object().Path() + ":" + comp.type().name + "." + c.member.member;
+    const OpInfo* op = comp.type().Op(c.member.member);
+    if (!op) {
+        std::vector<std::string> ops;
+        for (auto& o : comp.type().ops) ops.push_back(o.name);
+        Stop(comp.type().name + " has no operation '" + c.member.member +
+             "' (it has: " + Join(ops) + ")");
+    }
+    Value arg;
+    switch (c.value.kind) {
+        case ScriptValue::Kind::Int:
+            arg = c.value.i;
+            break;
+        case ScriptValue::Kind::Float:
+            arg = static_cast<float>(c.value.f);
+            break;
+        case ScriptValue::Kind::Bool:
+            arg = c.value.b;
+            break;
+        case ScriptValue::Kind::String:
+            arg = c.value.text;
+            break;
+        case ScriptValue::Kind::Object: {
+            SceneObject* o = FindObject(c.value.text);
+            if (!o) Stop("no object at '" + c.value.text + "' for the argument of " + name);
+            arg = Ref<SceneObject>(o);
+            break;
+        }
+        default:
+            break;
+    }
+    if (op->arg == ArgKind::None && c.value.kind != ScriptValue::Kind::None)
+        Stop(name + " takes no argument");
+    if (op->arg != ArgKind::None && c.value.kind == ScriptValue::Kind::None)
+        Stop(name + " takes " + ArgKindName(op->arg));
+    Value converted;
+    if (op->arg != ArgKind::None && !ConvertValue(arg, op->arg, converted))
+        Stop(name + " takes " + ArgKindName(op->arg) + ", not " + ArgKindName(KindOf(arg)));
+    if (!app_.world().CallOp(comp, c.member.member, converted))
+        Stop(name + " failed: " + LastConsoleLine(app_.console()));
+}
+
+// TouchControls come with their own subsystem; this is the one place to wire them.
+void ScriptRunner::Touch(const Command& c) {
+    RequireStarted(c);
+    if (!app_.registry().Find("TouchControls")) Stop("this build has no touch controls");
+    Stop("touch controls are not wired into play scripts yet");
+}
+
+void ScriptRunner::Move(const Command& c) {
+    RequireStarted(c);
+    SceneObject* o = FindObject(c.path);
+    if (!o) Stop("no object at '" + c.path + "' to move");
+    glm::vec3 to;
+    if (c.toPosition) {
+        to = *c.toPosition;
+    } else {
+        SceneObject* target = FindObject(c.toPath);
+        if (!target) Stop("no object at '" + c.toPath + "' to move to");
+        to = target->transform().position();
+    }
+    o->transform().SetPosition(to);
+}
+
+void ScriptRunner::ExpectStore(const Command& c) {
+    SettingsStore& store = app_.store();
+    const std::string expected =
+        "store " + c.name + " " + CompareOpText(c.op) + " " +
+        (c.value.kind == ScriptValue::Kind::String ? Quoted(c.value.text) : c.value.text);
+    std::optional<StoreType> type = store.TypeOf(c.name);
+    std::string value, found = "absent";
+    if (type) {
+        switch (*type) {
+            case StoreType::Int:
+                value = std::to_string(store.GetInt(c.name));
+                break;
+            case StoreType::Float:
+                value = codec::FormatFloat(store.GetFloat(c.name));
+                break;
+            case StoreType::String:
+                value = store.GetString(c.name);
+                break;
+        }
+        found = std::string(StoreTypeName(*type)) + " " +
+                (*type == StoreType::String ? Quoted(value) : value);
+    }
+    if (c.value.kind == ScriptValue::Kind::Absent)
+        return Check(c, !type == (c.op == CompareOp::Eq), expected, found);
+    if (!type) return Check(c, false, expected, found);
+    // A number against a string key (or the reverse) is a mismatch, not a string comparison.
+    bool expectNumber =
+        c.value.kind == ScriptValue::Kind::Int || c.value.kind == ScriptValue::Kind::Float;
+    bool ok = (*type == StoreType::String) != expectNumber &&
+              CompareShown(value, c.op, ShownExpected(c.value));
+    Check(c, ok, expected, found);
+}
+
+void ScriptRunner::ExpectText(const Command& c) {
+    RequireStarted(c);
+    const std::string expected =
+        "text of " + c.path + " " + CompareOpText(c.op) + " " + Quoted(c.value.text);
+    SceneObject* o = app_.world().FindByPath(c.path, true);
+    if (!o) return Check(c, false, expected, "no object at that path");
+    Component* text = o->GetComponent("Text");
+    const FieldInfo* f = text ? text->type().Field("text") : nullptr;
+    if (!f) return Check(c, false, expected, "no Text on it");
+    std::string shown = f->show(text->type().fromComponent(text));
+    Check(c, CompareShown(shown, c.op, c.value.text), expected, Quoted(shown));
+}
+
+void ScriptRunner::ExpectField(const Command& c) {
+    RequireStarted(c);
+    Component& comp = FindMember(c.member, "field");
+    const FieldInfo* f = comp.type().Field(c.member.member);
+    if (!f) {
+        std::vector<std::string> fields;
+        for (auto& fi : comp.type().fields) fields.push_back(fi.name);
+        Stop(comp.type().name + " has no field '" + c.member.member + "' (it has: " + Join(fields) +
+             ")");
+    }
+    std::string shown = f->show(comp.type().fromComponent(&comp));
+    std::string want = ShownExpected(c.value);
+    Check(c, CompareShown(shown, c.op, want),
+          c.member.Text() + " " + CompareOpText(c.op) + " " + want, shown);
+}
+
+void ScriptRunner::ExpectCount(const Command& c, int have, const std::string& what) {
+    bool ok = c.count ? have == *c.count : have >= 1;
+    std::string expected =
+        what + (c.count ? " " + Plural(*c.count, "time", "times") : " at least once");
+    Check(c, ok, expected, Plural(have, "time", "times"));
+}
+
+void ScriptRunner::DumpStore() {
+    for (const StoreEntry& e : app_.store().List())
+        out_ << e.key << ' ' << StoreTypeName(e.type) << ' ' << e.value << '\n';
+}
+
+void ScriptRunner::DumpScene() {
+    World& world = app_.world();
+    out_ << "scene " << world.sceneName() << '\n';
+    std::function<void(const SceneObject&, int)> print = [&](const SceneObject& o, int depth) {
+        out_ << std::string(static_cast<std::size_t>(depth) * 2 + 2, ' ') << o.name() << " at "
+             << Codec<glm::vec3>::Show(o.transform().position());
+        if (!o.activeInHierarchy()) out_ << " [inactive]";
+        if (o.persistent()) out_ << " [persistent]";
+        std::string comps;
+        for (auto& comp : o.components())
+            comps += (comps.empty() ? "" : ", ") + comp->type().name +
+                     (comp->enabled() ? "" : " (disabled)");
+        if (!comps.empty()) out_ << " (" << comps << ")";
+        out_ << '\n';
+        for (const SceneObject* child : o.children())
+            if (!child->destroying()) print(*child, depth + 1);
+    };
+    for (const SceneObject* root : world.Roots()) print(*root, 0);
+}
+
+}  // namespace dog

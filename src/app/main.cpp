@@ -1,0 +1,5 @@
+#include "app/Cli.h"
+
+int main(int argc, char** argv) {
+    return dog::RunCli(argc, argv);
+}

@@ -790,7 +790,8 @@ void World::Step(double realSeconds) {
     for (auto it = asyncJobs_.begin(); it != asyncJobs_.end();) {
         auto& job = *it;
         std::unique_lock lock(job->mutex);
-        if (!job->finished) {
+        // Headless runs wait for the worker so a load takes the same frames every run.
+        if (!job->finished && !headless_) {
             ++it;
             continue;
         }

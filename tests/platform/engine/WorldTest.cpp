@@ -348,16 +348,24 @@ TEST_F(SceneLoadTest, FailedLoadKeepsThePreviousSceneAndUnknownNamesAreRefused) 
     EXPECT_FALSE(tw.world.LoadScene("Missing"));
 }
 
-TEST_F(SceneLoadTest, AsyncLoadReportsProgressAndSwapsOnTheMainLoop) {
+TEST_F(SceneLoadTest, AsyncLoadStagesOnAWorkerAndSwapsAtTheEndOfTheNextStep) {
     ASSERT_TRUE(tw.world.LoadSceneNow("First"));
     auto load = tw.world.LoadSceneAsync("Second");
-    for (int i = 0; i < 600 && !load->done; ++i) {
-        EXPECT_EQ(tw.world.sceneName(), "First");
-        tw.Step();
-    }
+    EXPECT_EQ(tw.world.sceneName(), "First");
+    EXPECT_FALSE(load->done);
+    tw.Step();  // headless: the step waits for the worker, so this is the same every run
     ASSERT_TRUE(load->done);
     EXPECT_FLOAT_EQ(load->progress, 1.0f);
     EXPECT_EQ(tw.world.sceneName(), "Second");
+    EXPECT_EQ(tw.Get<Reader>("reader").seen, 0);
+}
+
+TEST_F(SceneLoadTest, AsyncLoadOfABrokenSceneFailsAndKeepsTheOldOne) {
+    ASSERT_TRUE(tw.world.LoadSceneNow("First"));
+    auto load = tw.world.LoadSceneAsync("Broken");
+    tw.Step();
+    EXPECT_TRUE(load->failed);
+    EXPECT_EQ(tw.world.sceneName(), "First");
 }
 
 }  // namespace

@@ -1,14 +1,21 @@
 #include "app/Registration.h"
 
+#include "ads/Ads.h"
 #include "app/AppTypes.h"
+#include "front_end/FrontEnd.h"
+#include "platform/engine/Media.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/Ui.h"
 
 namespace dog {
 
 void RegisterAll(TypeRegistry& registry) {
+    // Platform first: game types refer to platform types in their fields.
     RegisterUi(registry);
+    RegisterMedia(registry);
     RegisterAppTypes(registry);
+    RegisterAds(registry);
+    RegisterFrontEnd(registry);
 }
 
 }  // namespace dog

@@ -1,0 +1,116 @@
+#include "platform/engine/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dog {
+
+// ------------------------------------------------------------------ camera --
+
+void Camera::Describe(TypeBuilder<Camera>& t) {
+    t.Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClip", &Camera::nearClip)
+        .Field("farClip", &Camera::farClip)
+        .Field("depth", &Camera::depth)
+        .Field("orthographic", &Camera::orthographic)
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("clearColor", &Camera::clearColor);
+}
+
+Camera* Camera::main(World& world) {
+    auto* sys = world.FindSystem<CameraSystem>();
+    return sys ? sys->Main() : nullptr;
+}
+
+void Camera::OnEnable() {
+    world().System<CameraSystem>().cameras_.emplace_back(this);
+}
+
+void Camera::OnDisable() {
+    if (auto* sys = world().FindSystem<CameraSystem>())
+        std::erase_if(sys->cameras_, [&](const Ref<Camera>& c) { return !c || c.get() == this; });
+}
+
+// ---------------------------------------------------------- virtual camera --
+
+void VirtualCamera::Describe(TypeBuilder<VirtualCamera>& t) {
+    t.Field("priority", &VirtualCamera::priority)
+        .Field("follow", &VirtualCamera::follow)
+        .Field("lookAt", &VirtualCamera::lookAt)
+        .Field("offset", &VirtualCamera::offset)
+        .Property("fieldOfView", &VirtualCamera::fieldOfView, &VirtualCamera::SetFieldOfView)
+        .Op("SetFieldOfView", &VirtualCamera::SetFieldOfView);
+}
+
+void VirtualCamera::SetFieldOfView(float degrees) {
+    fov_ = std::isfinite(degrees) ? std::clamp(degrees, 1.0f, 179.0f) : 60.0f;
+}
+
+void VirtualCamera::OnEnable() {
+    auto& sys = world().System<CameraSystem>();
+    sys.virtuals_.push_back({Ref<VirtualCamera>(this), ++sys.nextOrder_});
+}
+
+void VirtualCamera::OnDisable() {
+    if (auto* sys = world().FindSystem<CameraSystem>())
+        std::erase_if(sys->virtuals_,
+                      [&](const CameraSystem::Entry& e) { return !e.cam || e.cam.get() == this; });
+}
+
+// ------------------------------------------------------------------ system --
+
+Camera* CameraSystem::Main() const {
+    Camera* tagged = nullptr;
+    Camera* any = nullptr;
+    for (auto& ref : cameras_) {
+        Camera* c = ref.get();
+        if (!c || !c->live()) continue;
+        if (!any || c->depth > any->depth) any = c;
+        if (c->object().CompareTag("MainCamera") && (!tagged || c->depth > tagged->depth))
+            tagged = c;
+    }
+    return tagged ? tagged : any;
+}
+
+VirtualCamera* CameraSystem::Active() const {
+    const Entry* best = nullptr;
+    for (auto& e : virtuals_) {
+        VirtualCamera* v = e.cam.get();
+        if (!v || !v->live()) continue;
+        if (!best || v->priority > best->cam->priority ||
+            (v->priority == best->cam->priority && e.order > best->order))
+            best = &e;
+    }
+    return best ? best->cam.get() : nullptr;
+}
+
+// Runs after every OnFrame, so the rig sees where its targets ended up this
+// frame. The switch between virtual cameras is a cut; there is no blend.
+void CameraSystem::AfterFrame(float /*dt*/) {
+    std::erase_if(cameras_, [](const Ref<Camera>& c) { return !c; });
+    std::erase_if(virtuals_, [](const Entry& e) { return !e.cam; });
+    VirtualCamera* v = Active();
+    if (!v) return;
+    Transform& rig = v->transform();
+    glm::vec3 pos = rig.position();
+    glm::quat rot = rig.rotation();
+    if (SceneObject* f = v->follow.get()) {
+        float heading = f->transform().eulerAngles().y;
+        pos = f->transform().position() + EulerDegrees({0, heading, 0}) * v->offset;
+    }
+    if (SceneObject* l = v->lookAt.get()) {
+        glm::vec3 dir = l->transform().position() - pos;
+        if (glm::dot(dir, dir) > 1e-8f) rot = LookRotation(glm::normalize(dir));
+    }
+    if (v->follow || v->lookAt) {
+        rig.SetPosition(pos);
+        rig.SetRotation(rot);
+    }
+    Camera* cam = Main();
+    if (!cam || &cam->object() == &v->object()) return;
+    cam->transform().SetPosition(pos);
+    cam->transform().SetRotation(rot);
+    cam->fieldOfView = v->fieldOfView();
+}
+
+}  // namespace dog

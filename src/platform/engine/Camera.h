@@ -1,0 +1,70 @@
+#pragma once
+// Cameras. A Camera is what the window draws through; the main one is the
+// live camera on an object tagged "MainCamera". Virtual cameras are rig
+// positions: each frame the live one with the highest priority places the
+// main camera and sets its field of view.
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/World.h"
+
+namespace dog {
+
+class Camera : public Component {
+  public:
+    float fieldOfView = 60;  // degrees, vertical
+    float nearClip = 0.3f;   // m
+    float farClip = 1000;    // m
+    float depth = 0;         // cameras draw in rising depth; the highest ends on top
+    bool orthographic = false;
+    float orthographicSize = 5;  // m, half the view height
+    glm::vec4 clearColor{0.19f, 0.30f, 0.47f, 1};
+
+    // The live camera tagged "MainCamera" (highest depth if several), else the
+    // live camera of highest depth; null when none is live.
+    static Camera* main(World& world);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    static void Describe(TypeBuilder<Camera>& t);
+};
+
+class VirtualCamera : public Component {
+  public:
+    int priority = 10;        // the highest live one drives; ties go to the latest enabled
+    Ref<SceneObject> follow;  // placed at follow + offset (offset turns with follow's heading)
+    Ref<SceneObject> lookAt;  // aimed at it; else keeps its own rotation
+    glm::vec3 offset{0};      // m
+
+    float fieldOfView() const { return fov_; }  // degrees; animated by cutscenes and scripts
+    void SetFieldOfView(float degrees);         // clamped 1..179
+
+    void OnEnable() override;
+    void OnDisable() override;
+    static void Describe(TypeBuilder<VirtualCamera>& t);
+
+  private:
+    float fov_ = 60;
+};
+
+class CameraSystem : public WorldSystem {
+  public:
+    explicit CameraSystem(World& /*world*/) {}
+    Camera* Main() const;
+    VirtualCamera* Active() const;  // the virtual camera driving this frame, if any
+    void AfterFrame(float dt) override;
+
+  private:
+    friend class Camera;
+    friend class VirtualCamera;
+    std::vector<Ref<Camera>> cameras_;  // live ones, in the order they went live
+    struct Entry {
+        Ref<VirtualCamera> cam;
+        long order = 0;
+    };
+    std::vector<Entry> virtuals_;
+    long nextOrder_ = 0;
+};
+
+}  // namespace dog

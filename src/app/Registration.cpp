@@ -6,6 +6,7 @@
 #include "platform/engine/Media.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/Ui.h"
+#include "platform/navigation/Navigation.h"
 
 namespace dog {
 
@@ -13,6 +14,7 @@ void RegisterAll(TypeRegistry& registry) {
     // Platform first: game types refer to platform types in their fields.
     RegisterUi(registry);
     RegisterMedia(registry);
+    RegisterNavigation(registry);
     RegisterAppTypes(registry);
     RegisterAds(registry);
     RegisterFrontEnd(registry);

@@ -1,0 +1,995 @@
+// The physics world: records of enabled colliders and bodies, the Bullet
+// objects built from them, the per-step sync, the step itself and volume events.
+//
+// Index: PhysicsWorld (public face) · pair filter and near callback · records
+// (attach / detach) · placement (which entry a collider goes into) · entries ·
+// bodies · per-step sync · write-back · volume events · registration.
+#include "platform/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/TypeRegistry.h"
+#include "platform/physics/PhysicsInternal.h"
+
+namespace dog {
+
+using namespace physics;
+
+// ------------------------------------------------------------ public face --
+
+PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+glm::vec3 PhysicsWorld::gravity() const {
+    return impl_->gravity;
+}
+
+void PhysicsWorld::SetGravity(glm::vec3 g) {
+    impl_->gravity = g;
+    impl_->dynamics.setGravity(ToBt(g));  // skips bodies that do not use gravity
+}
+
+bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, int layerMask,
+                           RaycastHit& out, bool hitTriggers) {
+    auto hits = impl_->Ray(origin, direction, maxDistance, layerMask, hitTriggers, false);
+    if (hits.empty()) return false;
+    out = hits.front();
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction,
+                                                 float maxDistance, int layerMask,
+                                                 bool hitTriggers) {
+    return impl_->Ray(origin, direction, maxDistance, layerMask, hitTriggers, true);
+}
+
+bool PhysicsWorld::Linecast(glm::vec3 from, glm::vec3 to, RaycastHit& out, int layerMask,
+                            bool hitTriggers) {
+    glm::vec3 d = to - from;
+    float len = glm::length(d);
+    if (len <= 0.0f) return false;
+    return Raycast(from, d / len, len, layerMask, out, hitTriggers);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, int layerMask,
+                                                   bool hitTriggers) {
+    return impl_->Overlap(center, radius, layerMask, hitTriggers);
+}
+
+void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+    if (&a == &b) return;
+    Impl& m = *impl_;
+    std::uint64_t key = PairKey(a.id_, b.id_);
+    if (ignore) {
+        if (!m.ignores.emplace(key, std::make_pair(&a, &b)).second) return;
+        a.ignorePairs_++;
+        b.ignorePairs_++;
+        for (Collider* c : {&a, &b})
+            if (c->rec_ && c->rec_->entry >= 0)
+                m.hot[static_cast<std::size_t>(c->rec_->entry)].flags |= kIgnores;
+    } else if (m.ignores.erase(key)) {
+        a.ignorePairs_--;
+        b.ignorePairs_--;
+    }
+}
+
+bool PhysicsWorld::IsCollisionIgnored(const Collider& a, const Collider& b) const {
+    return impl_->Ignored(a, b);
+}
+
+void PhysicsWorld::SyncTransforms() {
+    impl_->SyncStructure();
+    impl_->SyncPoses(false);
+    impl_->dynamics.updateAabbs();
+    impl_->aabbsStale = false;
+}
+
+void PhysicsWorld::Simulate(float fixedStep) {
+    impl_->Simulate(fixedStep);
+}
+
+namespace physics {
+
+// ----------------------------------------------- pair filter, near callback --
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    return impl->Pairs(impl->hot[static_cast<std::size_t>(a->getUserIndex())],
+                       impl->hot[static_cast<std::size_t>(b->getUserIndex())]);
+}
+
+// Which entries Bullet pairs at all: solid contacts need a dynamic body,
+// volume events a trigger and something that moves.
+bool Impl::Pairs(const HotEntry& a, const HotEntry& b) const {
+    if (a.owner == b.owner) return false;
+    std::uint8_t f = a.flags | b.flags;
+    if (f & kNoShape) return false;
+    bool contact = ((a.flags & kDynamic) && (b.flags & kSolid)) ||
+                   ((b.flags & kDynamic) && (a.flags & kSolid));
+    bool volume = (f & kTrigger) && (f & kMoves);
+    return contact || volume;
+}
+
+namespace {
+
+// Volumes are found afresh every step: Bullet keeps old contact points while
+// a pair's bounds overlap, and a shape that passed right through a volume
+// would leave points behind that never expire. (Pairs Bullet skips, a
+// sleeping body in a still volume, keep theirs: it is still inside.)
+// Ignore pairs are between colliders, and a body's colliders share one Bullet
+// object, so they are applied to the contact points after the narrowphase.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+    Impl& m = *static_cast<Dispatcher&>(d).impl;
+    auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    std::uint8_t fa = m.hot[static_cast<std::size_t>(a->getUserIndex())].flags;
+    std::uint8_t fb = m.hot[static_cast<std::size_t>(b->getUserIndex())].flags;
+    btManifoldArray& manifolds = m.manifolds;
+    manifolds.resize(0);
+    if (((fa | fb) & kTrigger) && pair.m_algorithm && d.needsCollision(a, b)) {
+        pair.m_algorithm->getAllContactManifolds(manifolds);
+        for (int k = 0; k < manifolds.size(); ++k) manifolds[k]->clearManifold();
+        manifolds.resize(0);
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    if (m.ignores.empty() || !pair.m_algorithm || !(fa & kIgnores) || !(fb & kIgnores)) return;
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int k = 0; k < manifolds.size(); ++k) {
+        btPersistentManifold* man = manifolds[k];
+        int e0 = man->getBody0()->getUserIndex(), e1 = man->getBody1()->getUserIndex();
+        for (int j = man->getNumContacts() - 1; j >= 0; --j) {
+            const btManifoldPoint& pt = man->getContactPoint(j);
+            ColliderRec* r0 = m.RecAt(e0, pt.m_index0);
+            ColliderRec* r1 = m.RecAt(e1, pt.m_index1);
+            if (r0 && r1 && m.Ignored(*r0->collider, *r1->collider)) man->removeContactPoint(j);
+        }
+    }
+}
+
+// Unity-style drag (v *= 1 / (1 + drag dt) each step) as Bullet's damping
+// (v *= (1 - d)^dt), for the fixed step.
+float Damping(float drag) {
+    if (drag <= 0.0f) return 0.0f;
+    double dt = Time::kFixedStep;
+    double keep = std::pow(1.0 / (1.0 + drag * dt), 1.0 / dt);
+    return static_cast<float>(std::clamp(1.0 - keep, 0.0, 1.0));
+}
+
+BodyParams ParamsOf(const Rigidbody& rb) {
+    return {rb.mass, rb.drag, rb.angularDrag, rb.useGravity, rb.isKinematic, rb.constraints};
+}
+
+btVector3 Factors(int constraints, int firstBit) {
+    return {(constraints & (firstBit << 0)) ? 0.0f : 1.0f,
+            (constraints & (firstBit << 1)) ? 0.0f : 1.0f,
+            (constraints & (firstBit << 2)) ? 0.0f : 1.0f};
+}
+
+// The pose of `o` in the frame of its ancestor `body` (rotation and position,
+// the body's scale applied), from local transforms only: it stays exactly the
+// same while the body moves, so a change means the child itself moved.
+void RelativePose(const SceneObject& o, const SceneObject& body, glm::vec3& pos, glm::quat& rot) {
+    pos = glm::vec3(0.0f);
+    rot = glm::quat(1, 0, 0, 0);
+    for (const SceneObject* x = &o; x && x != &body; x = x->parent()) {
+        const Transform& t = x->transform();
+        pos = t.localPosition + t.localRotation * (t.localScale * pos);
+        rot = t.localRotation * rot;
+    }
+    pos *= body.transform().lossyScale();
+}
+
+float ShapeVolume(const ColliderShape& s) {
+    switch (s.kind) {
+        case ShapeKind::Box:
+            return 8.0f * s.halfExtents.x * s.halfExtents.y * s.halfExtents.z;
+        case ShapeKind::Sphere:
+            return 4.18879f * s.radius * s.radius * s.radius;
+        case ShapeKind::Capsule:
+            return 4.18879f * s.radius * s.radius * s.radius +
+                   6.28319f * s.radius * s.radius * s.halfHeight;
+    }
+    return 0.0f;
+}
+
+}  // namespace
+
+Impl::Impl(World& w)
+    : world(w), dispatcher(&config, this), dynamics(&dispatcher, &broadphase, &solver, &config) {
+    filter.impl = this;
+    dynamics.getPairCache()->setOverlapFilterCallback(&filter);
+    dispatcher.setNearCallback(&NearCallback);
+    dynamics.setGravity(ToBt(gravity));
+    // Sleeping statics are refreshed by hand when code moves them.
+    dynamics.setForceUpdateAllAabbs(false);
+    // Fatten moving bounds ahead of the motion by half their size: movers then
+    // re-sort in the broadphase every few steps instead of every step.
+    broadphase.m_prediction = 1.0f;
+}
+
+Impl::~Impl() {
+    // Components may outlive this only during world teardown; forget them.
+    for (auto& r : colliders) r->collider->rec_ = nullptr;
+    for (auto& b : bodies) b->body->rec_ = nullptr;
+    for (int i = static_cast<int>(hot.size()) - 1; i >= 0; --i) RemoveFromWorld(i);
+}
+
+// ----------------------------------------------------------------- records --
+
+void Impl::Attach(Collider& c) {
+    if (c.rec_) return;
+    auto rec = std::make_unique<ColliderRec>();
+    rec->collider = &c;
+    rec->index = colliders.size();
+    rec->pending = true;
+    c.rec_ = rec.get();
+    toPlace.push_back(rec.get());
+    colliders.push_back(std::move(rec));
+    structureDirty = true;
+}
+
+void Impl::Detach(Collider& c) {
+    ColliderRec* r = c.rec_;
+    if (!r) return;
+    if (r->pending)
+        std::erase(toPlace, r);
+    else
+        Unplace(*r);
+    std::erase(replace, r);
+    PurgeTouches(c);
+    c.rec_ = nullptr;
+    std::size_t i = r->index;
+    if (i + 1 != colliders.size()) {
+        colliders[i] = std::move(colliders.back());
+        colliders[i]->index = i;
+    }
+    colliders.pop_back();
+}
+
+void Impl::Forget(Collider& c) {
+    Detach(c);
+    if (c.ignorePairs_ == 0) return;
+    for (auto it = ignores.begin(); it != ignores.end();) {
+        auto [a, b] = it->second;
+        if (a == &c || b == &c) {
+            (a == &c ? b : a)->ignorePairs_--;
+            it = ignores.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    c.ignorePairs_ = 0;
+}
+
+void Impl::AttachBody(Rigidbody& rb) {
+    if (rb.rec_) return;
+    auto rec = std::make_unique<BodyRec>();
+    rec->body = &rb;
+    rec->index = bodies.size();
+    rec->pending = true;
+    rb.rec_ = rec.get();
+    bodiesToPlace.push_back(rec.get());
+    bodies.push_back(std::move(rec));
+    structureDirty = reresolve = true;
+}
+
+void Impl::DetachBody(Rigidbody& rb) {
+    BodyRec* b = rb.rec_;
+    if (!b) return;
+    if (b->pending) {
+        std::erase(bodiesToPlace, b);
+    } else {
+        // Its colliders become static (or join a body further up) at the next sync.
+        auto followers = b->attached;
+        for (ColliderRec* r : followers) {
+            Unplace(*r);
+            r->pending = true;
+            toPlace.push_back(r);
+        }
+        RemoveEntry(b->entry);
+        structureDirty = true;
+    }
+    rb.rec_ = nullptr;
+    rb.velocity_ = glm::vec3(0.0f);
+    rb.angularVelocity_ = glm::vec3(0.0f);
+    std::size_t i = b->index;
+    if (i + 1 != bodies.size()) {
+        bodies[i] = std::move(bodies.back());
+        bodies[i]->index = i;
+    }
+    bodies.pop_back();
+}
+
+void Impl::PurgeTouches(const Collider& c) {
+    std::erase_if(touching, [&](const Touch& t) { return t.a == &c || t.b == &c; });
+}
+
+// --------------------------------------------------------------- placement --
+
+BodyRec* Impl::NearestBody(SceneObject& obj) {
+    for (SceneObject* o = &obj; o; o = o->parent())
+        if (auto* rb = o->GetComponent<Rigidbody>(); rb && rb->rec_) return rb->rec_;
+    return nullptr;
+}
+
+void Impl::SyncStructure() {
+    if (!structureDirty) return;
+    structureDirty = false;
+    auto newBodies = std::move(bodiesToPlace);
+    bodiesToPlace.clear();
+    for (BodyRec* b : newBodies) PlaceBody(*b);
+    if (reresolve) {
+        reresolve = false;
+        for (auto& r : colliders) {
+            if (r->pending || dynamic_cast<CharacterController*>(r->collider)) continue;
+            if (NearestBody(r->collider->object()) == r->body) continue;
+            Unplace(*r);
+            r->pending = true;
+            toPlace.push_back(r.get());
+        }
+    }
+    auto placing = std::move(toPlace);
+    toPlace.clear();
+    for (ColliderRec* r : placing) Place(*r);
+    for (auto& b : bodies)
+        if (b->rebuild && b->entry >= 0) RebuildBody(*b);
+}
+
+void Impl::Place(ColliderRec& r) {
+    r.pending = false;
+    Collider& c = *r.collider;
+    SceneObject& obj = c.object();
+    r.shape = c.localShape(obj.transform().lossyScale());
+    CheckContent(r);
+    if (dynamic_cast<CharacterController*>(&c)) {
+        r.trigger = false;
+        r.body = nullptr;
+        BuildStandalone(r, EntryKind::Controller, kSolid | kMoves, &obj);
+        return;
+    }
+    r.trigger = c.isTrigger;
+    r.body = NearestBody(obj);
+    if (r.body) r.body->attached.push_back(&r);
+    if (r.trigger) {
+        BuildStandalone(r, EntryKind::Trigger, r.body ? kTrigger | kMoves : kTrigger,
+                        r.body ? static_cast<const void*>(r.body) : &obj);
+    } else if (r.body) {
+        r.entry = r.body->entry;  // a member: joins at the body's rebuild
+        r.body->rebuild = true;
+    } else {
+        BuildStandalone(r, EntryKind::Static, kSolid, &obj);
+    }
+}
+
+void Impl::Unplace(ColliderRec& r) {
+    if (r.body) std::erase(r.body->attached, &r);
+    if (r.entry >= 0) {
+        ColdEntry& c = cold[static_cast<std::size_t>(r.entry)];
+        if (c.single == &r) {
+            RemoveEntry(r.entry);
+        } else {
+            for (auto*& m : c.members)
+                if (m == &r) m = nullptr;
+            if (c.body) c.body->rebuild = true;
+            structureDirty = true;
+        }
+    }
+    r.entry = r.child = -1;
+    r.body = nullptr;
+}
+
+// Bad content is reported when a collider is placed, once per placement.
+void Impl::CheckContent(const ColliderRec& r) const {
+    const Collider& c = *r.collider;
+    const char* tooSmall = "is not positive; it is clamped to 0.1 mm and barely collides";
+    if (auto* b = dynamic_cast<const BoxCollider*>(&c);
+        b && glm::any(glm::lessThanEqual(b->size, glm::vec3(0.0f)))) {
+        world.console().Logf("physics: '{}': BoxCollider size {}", c.object().Path(), tooSmall);
+    } else if (auto* s = dynamic_cast<const SphereCollider*>(&c); s && s->radius <= 0.0f) {
+        world.console().Logf("physics: '{}': SphereCollider radius {}", c.object().Path(), tooSmall);
+    } else if (auto* k = dynamic_cast<const CapsuleCollider*>(&c)) {
+        if (k->radius <= 0.0f)
+            world.console().Logf("physics: '{}': CapsuleCollider radius {}", c.object().Path(),
+                                 tooSmall);
+        if (k->direction < 0 || k->direction > 2)
+            world.console().Logf(
+                "physics: '{}': CapsuleCollider direction {} is not 0, 1 or 2 (x, y, z); it lies "
+                "along y",
+                c.object().Path(), k->direction);
+    } else if (auto* cc = dynamic_cast<const CharacterController*>(&c); cc && cc->radius <= 0.0f) {
+        world.console().Logf("physics: '{}': CharacterController radius {}", c.object().Path(),
+                             tooSmall);
+    }
+}
+
+// ----------------------------------------------------------------- entries --
+
+int Impl::AddEntry(EntryKind kind, SceneObject* source, const void* owner, std::uint8_t flags) {
+    HotEntry e;
+    e.source = source;
+    e.owner = owner;
+    e.kind = kind;
+    e.flags = flags;
+    e.position = source->transform().position();
+    e.rotation = source->transform().rotation();
+    hot.push_back(e);
+    cold.emplace_back();
+    return static_cast<int>(hot.size()) - 1;
+}
+
+void Impl::AddToWorld(int i) {
+    HotEntry& e = hot[static_cast<std::size_t>(i)];
+    btCollisionObject* o = cold[static_cast<std::size_t>(i)].object.get();
+    e.object = o;
+    o->setUserIndex(i);
+    if (e.kind == EntryKind::Body)
+        dynamics.addRigidBody(static_cast<btRigidBody*>(o), 1, -1);
+    else
+        dynamics.addCollisionObject(o, 1, -1);
+}
+
+void Impl::RemoveFromWorld(int i) {
+    HotEntry& e = hot[static_cast<std::size_t>(i)];
+    btCollisionObject* o = cold[static_cast<std::size_t>(i)].object.get();
+    if (!o || !o->getBroadphaseHandle()) return;
+    if (e.kind == EntryKind::Body)
+        dynamics.removeRigidBody(static_cast<btRigidBody*>(o));
+    else
+        dynamics.removeCollisionObject(o);
+}
+
+void Impl::RemoveEntry(int i) {
+    RemoveFromWorld(i);
+    std::size_t at = static_cast<std::size_t>(i), last = hot.size() - 1;
+    if (at != last) {
+        hot[at] = hot[last];
+        cold[at] = std::move(cold[last]);
+        ColdEntry& c = cold[at];
+        if (c.object) c.object->setUserIndex(i);
+        if (c.single) c.single->entry = i;
+        if (c.body) {
+            c.body->entry = i;
+            for (ColliderRec* r : c.body->attached)
+                if (!r->trigger) r->entry = i;
+        }
+    }
+    hot.pop_back();
+    cold.pop_back();
+}
+
+std::unique_ptr<btCollisionShape> Impl::MakeShape(const ColliderShape& s) const {
+    switch (s.kind) {
+        case ShapeKind::Box: {
+            glm::vec3 h = glm::max(glm::abs(s.halfExtents), glm::vec3(kMinSize));
+            auto box = std::make_unique<btBoxShape>(ToBt(h));
+            // The margin lies inside the box; keep it from swallowing thin boxes.
+            box->setMargin(std::min(0.04f, 0.5f * std::min({h.x, h.y, h.z})));
+            return box;
+        }
+        case ShapeKind::Sphere:
+            return std::make_unique<btSphereShape>(std::max(s.radius, kMinSize));
+        case ShapeKind::Capsule: {
+            float r = std::max(s.radius, kMinSize), h = 2.0f * std::max(s.halfHeight, 0.0f);
+            if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(r, h);
+            if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
+            return std::make_unique<btCapsuleShape>(r, h);
+        }
+    }
+    return std::make_unique<btSphereShape>(kMinSize);
+}
+
+void Impl::BuildStandalone(ColliderRec& r, EntryKind kind, std::uint8_t flags, const void* owner) {
+    if (r.collider->ignorePairs_ > 0) flags |= kIgnores;
+    int i = AddEntry(kind, &r.collider->object(), owner, flags);
+    ColdEntry& c = cold[static_cast<std::size_t>(i)];
+    c.single = &r;
+    r.entry = i;
+    c.shape = MakeShape(r.shape);
+    c.object = std::make_unique<btCollisionObject>();
+    btCollisionObject& o = *c.object;
+    o.setCollisionShape(c.shape.get());
+    int cf = 0;
+    bool active = kind == EntryKind::Controller || (flags & kMoves);
+    if (kind == EntryKind::Trigger) cf |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    cf |= active ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    o.setCollisionFlags(cf);
+    o.setActivationState(active ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    HotEntry& e = hot[static_cast<std::size_t>(i)];
+    SetPose(i, e.position, e.rotation);
+    AddToWorld(i);
+}
+
+void Impl::RebuildStandaloneShape(int i) {
+    ColdEntry& c = cold[static_cast<std::size_t>(i)];
+    RemoveFromWorld(i);
+    auto shape = MakeShape(c.single->shape);
+    c.object->setCollisionShape(shape.get());
+    c.shape = std::move(shape);
+    AddToWorld(i);
+}
+
+// Puts the Bullet object where the source's pose says; a teleport (no velocity).
+void Impl::SetPose(int i, glm::vec3 p, glm::quat q) {
+    HotEntry& e = hot[static_cast<std::size_t>(i)];
+    ColdEntry& c = cold[static_cast<std::size_t>(i)];
+    e.position = p;
+    e.rotation = q;
+    if (!c.object) return;
+    btTransform tr;
+    switch (e.kind) {
+        case EntryKind::Body:
+            tr = btTransform(ToBt(q), ToBt(p + q * c.offset));
+            break;
+        case EntryKind::Controller:
+            tr = btTransform(btQuaternion::getIdentity(), ToBt(p + q * c.single->shape.center));
+            break;
+        default:
+            tr = btTransform(ToBt(q * c.single->shape.rotation),
+                             ToBt(p + q * c.single->shape.center));
+            break;
+    }
+    c.object->setWorldTransform(tr);
+    c.object->setInterpolationWorldTransform(tr);
+    if (e.kind == EntryKind::Body && (e.flags & kDynamic)) c.object->activate(true);
+    // Active objects get fresh bounds at the start of the step (and from
+    // SyncTransforms); sleeping statics only when moved, here.
+    if (!c.object->getBroadphaseHandle() || c.object->isActive()) return;
+    dynamics.updateSingleAabb(c.object.get());
+    WakeAround(*c.object);
+}
+
+// A static collider moved by code wakes the bodies it now reaches.
+void Impl::WakeAround(const btCollisionObject& o) {
+    struct Waker : btBroadphaseAabbCallback {
+        Impl* m;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (m->hot[static_cast<std::size_t>(obj->getUserIndex())].flags & kDynamic)
+                obj->activate(true);
+            return true;
+        }
+    } waker;
+    waker.m = this;
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    broadphase.aabbTest(lo, hi, waker);
+}
+
+ColliderRec* Impl::RecAt(int entry, int child) const {
+    if (entry < 0 || static_cast<std::size_t>(entry) >= cold.size()) return nullptr;
+    const ColdEntry& c = cold[static_cast<std::size_t>(entry)];
+    if (c.single) return c.single;
+    if (c.members.empty()) return nullptr;
+    if (child < 0) return c.members.size() == 1 ? c.members.front() : nullptr;
+    return static_cast<std::size_t>(child) < c.members.size()
+               ? c.members[static_cast<std::size_t>(child)]
+               : nullptr;
+}
+
+bool Impl::Ignored(const Collider& a, const Collider& b) const {
+    if (a.ignorePairs_ == 0 || b.ignorePairs_ == 0) return false;
+    return ignores.count(PairKey(a.id_, b.id_)) != 0;
+}
+
+ColliderShape Impl::WorldShapeOf(const ColliderRec& r) const {
+    ColliderShape s = r.shape;
+    const ColdEntry& c = cold[static_cast<std::size_t>(r.entry)];
+    const btTransform& tr = c.object->getWorldTransform();
+    glm::quat q = ToGlm(tr.getRotation());
+    glm::vec3 o = ToGlm(tr.getOrigin());
+    if (c.single) {
+        s.center = o;
+        s.rotation = q;
+    } else {
+        s.center = o + q * r.inBodyPosition;
+        s.rotation = q * r.inBodyRotation;
+    }
+    return s;
+}
+
+void Impl::RefreshAabbs() {
+    if (!aabbsStale) return;
+    aabbsStale = false;
+    for (const HotEntry& e : hot)
+        if ((e.flags & kDynamic) && e.object->isActive()) dynamics.updateSingleAabb(e.object);
+}
+
+// ------------------------------------------------------------------ bodies --
+
+void Impl::PlaceBody(BodyRec& b) {
+    b.pending = false;
+    b.applied = ParamsOf(*b.body);
+    int i = AddEntry(EntryKind::Body, &b.body->object(), &b, kMoves);
+    cold[static_cast<std::size_t>(i)].body = &b;
+    b.entry = i;
+    b.rebuild = true;
+}
+
+btRigidBody* Impl::BodyOf(const Rigidbody& rb) {
+    SyncStructure();
+    if (!rb.rec_ || rb.rec_->entry < 0) return nullptr;
+    // Field changes since the last step count at once for the caller.
+    BodyRec& b = *rb.rec_;
+    BodyParams now = ParamsOf(rb);
+    if (now.isKinematic != b.applied.isKinematic)
+        RebuildBody(b);
+    else if (!(now == b.applied))
+        ApplyParams(b);
+    return static_cast<btRigidBody*>(cold[static_cast<std::size_t>(b.entry)].object.get());
+}
+
+// Builds the body's shape from its solid colliders: one shape alone, or a
+// compound about their volume-weighted centre (the body's centre of mass).
+void Impl::RebuildBody(BodyRec& b) {
+    b.rebuild = false;
+    int i = b.entry;
+    ColdEntry& c = cold[static_cast<std::size_t>(i)];
+    HotEntry& e = hot[static_cast<std::size_t>(i)];
+    Rigidbody& rb = *b.body;
+    auto* body = static_cast<btRigidBody*>(c.object.get());
+    glm::vec3 v = body ? ToGlm(body->getLinearVelocity()) : rb.velocity_;
+    glm::vec3 w = body ? ToGlm(body->getAngularVelocity()) : rb.angularVelocity_;
+    int activation = body ? body->getActivationState() : ACTIVE_TAG;
+    RemoveFromWorld(i);
+
+    Transform& t = rb.transform();
+    glm::vec3 p = t.position();
+    glm::quat q = t.rotation();
+    c.members.clear();
+    bool ignoring = false;
+    std::vector<glm::vec3> centers;
+    std::vector<glm::quat> rotations;
+    for (ColliderRec* r : b.attached) {
+        if (r->trigger) continue;
+        r->child = static_cast<int>(c.members.size());
+        r->entry = i;
+        c.members.push_back(r);
+        ignoring = ignoring || r->collider->ignorePairs_ > 0;
+        RelativePose(r->collider->object(), rb.object(), r->relPosition, r->relRotation);
+        centers.push_back(r->relPosition + r->relRotation * r->shape.center);
+        rotations.push_back(r->relRotation * r->shape.rotation);
+    }
+
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<std::unique_ptr<btCollisionShape>> children;
+    std::uint8_t flags = kMoves | (rb.isKinematic ? 0 : kDynamic) | (ignoring ? kIgnores : 0);
+    if (c.members.empty()) {
+        shape = std::make_unique<btSphereShape>(0.05f);
+        c.offset = glm::vec3(0.0f);
+        flags |= kNoShape;
+    } else if (c.members.size() == 1 && rotations[0] == glm::quat(1, 0, 0, 0)) {
+        shape = MakeShape(c.members[0]->shape);
+        c.offset = centers[0];
+        c.members[0]->inBodyPosition = glm::vec3(0.0f);
+        c.members[0]->inBodyRotation = glm::quat(1, 0, 0, 0);
+        flags |= kSolid;
+    } else {
+        glm::vec3 sum(0.0f);
+        float total = 0.0f;
+        for (std::size_t k = 0; k < c.members.size(); ++k) {
+            float vol = std::max(ShapeVolume(c.members[k]->shape), 1e-9f);
+            sum += centers[k] * vol;
+            total += vol;
+        }
+        c.offset = sum / total;
+        auto compound = std::make_unique<btCompoundShape>();
+        for (std::size_t k = 0; k < c.members.size(); ++k) {
+            ColliderRec& r = *c.members[k];
+            r.inBodyPosition = centers[k] - c.offset;
+            r.inBodyRotation = rotations[k];
+            children.push_back(MakeShape(r.shape));
+            compound->addChildShape(btTransform(ToBt(r.inBodyRotation), ToBt(r.inBodyPosition)),
+                                    children.back().get());
+        }
+        shape = std::move(compound);
+        flags |= kSolid;
+    }
+
+    if (!body) {
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shape.get());
+        c.object = std::make_unique<btRigidBody>(info);
+        body = static_cast<btRigidBody*>(c.object.get());
+    } else {
+        body->setCollisionShape(shape.get());
+    }
+    c.shape = std::move(shape);
+    c.children = std::move(children);
+    e.flags = flags;
+    e.object = body;
+    b.applied.isKinematic = !rb.isKinematic;  // force the kind to be set
+    ApplyParams(b);
+    SetPose(i, p, q);
+    if (!rb.isKinematic) {
+        btVector3 lf = body->getLinearFactor(), af = body->getAngularFactor();
+        body->setLinearVelocity(ToBt(v) * lf);
+        body->setAngularVelocity(ToBt(w) * af);
+    }
+    AddToWorld(i);
+    if (!rb.isKinematic)
+        body->forceActivationState(activation == ISLAND_SLEEPING ? ISLAND_SLEEPING : ACTIVE_TAG);
+}
+
+// Mass, kind, gravity, drag and frozen axes, from the component's fields.
+void Impl::ApplyParams(BodyRec& b) {
+    auto* body = static_cast<btRigidBody*>(cold[static_cast<std::size_t>(b.entry)].object.get());
+    Rigidbody& rb = *b.body;
+    BodyParams now = ParamsOf(rb);
+    bool kindChanged = now.isKinematic != b.applied.isKinematic;
+    int cf = body->getCollisionFlags() &
+             ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (now.isKinematic) {
+        body->setMassProps(0.0f, btVector3(0, 0, 0));
+        body->setCollisionFlags(cf | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->setLinearFactor(btVector3(1, 1, 1));
+        body->setAngularFactor(btVector3(1, 1, 1));
+        body->setLinearVelocity(btVector3(0, 0, 0));
+        body->setAngularVelocity(btVector3(0, 0, 0));
+        if (kindChanged) body->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        float mass = std::max(now.mass, 1e-4f);
+        btVector3 inertia(0, 0, 0);
+        body->getCollisionShape()->calculateLocalInertia(mass, inertia);
+        body->setMassProps(mass, inertia);
+        body->setCollisionFlags(cf);
+        btVector3 lf = Factors(now.constraints, kFreezePositionX),
+                  af = Factors(now.constraints, kFreezeRotationX);
+        body->setLinearFactor(lf);
+        body->setAngularFactor(af);
+        body->setLinearVelocity(body->getLinearVelocity() * lf);
+        body->setAngularVelocity(body->getAngularVelocity() * af);
+        body->setDamping(Damping(now.drag), Damping(now.angularDrag));
+        if (now.useGravity) {
+            body->setFlags(body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+            body->setGravity(ToBt(gravity));
+        } else {
+            body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            body->setGravity(btVector3(0, 0, 0));
+        }
+        if (kindChanged) body->forceActivationState(ACTIVE_TAG);
+    }
+    body->updateInertiaTensor();
+    b.applied = now;
+}
+
+// MovePosition / MoveRotation: the transform jumps there now; a kinematic body
+// travels there during the step (Bullet derives its velocity from the two poses).
+void Impl::ApplyMove(BodyRec& b) {
+    Transform& t = b.body->transform();
+    if (b.movePending) t.SetPosition(b.movePosition);
+    if (b.rotatePending) t.SetRotation(b.moveRotation);
+    b.movePending = b.rotatePending = false;
+    glm::vec3 p = t.position();
+    glm::quat q = t.rotation();
+    int i = b.entry;
+    HotEntry& e = hot[static_cast<std::size_t>(i)];
+    ColdEntry& c = cold[static_cast<std::size_t>(i)];
+    if (!b.body->isKinematic) {
+        SetPose(i, p, q);
+        return;
+    }
+    e.position = p;
+    e.rotation = q;
+    c.object->setWorldTransform(btTransform(ToBt(q), ToBt(p + q * c.offset)));
+}
+
+// ---------------------------------------------------------- per-step sync --
+
+// Takes in one entry's transform and field changes; false when a collider's
+// trigger flag changed (it goes into another kind of entry).
+bool Impl::SyncEntry(int i, bool takeMoves) {
+    HotEntry& e = hot[static_cast<std::size_t>(i)];
+    ColdEntry& c = cold[static_cast<std::size_t>(i)];
+    Transform& t = e.source->transform();
+    glm::vec3 p = t.position();
+    glm::quat q = t.rotation();
+    bool moved = p != e.position || q != e.rotation;
+    if (e.kind == EntryKind::Body) {
+        BodyRec& b = *c.body;
+        Rigidbody& rb = *b.body;
+        BodyParams now = ParamsOf(rb);
+        if (now.isKinematic != b.applied.isKinematic)
+            b.rebuild = true;
+        else if (!(now == b.applied))
+            ApplyParams(b);
+        bool ok = true;
+        for (ColliderRec* r : b.attached) {
+            if (r->trigger != r->collider->isTrigger) {
+                replace.push_back(r);
+                ok = false;
+                continue;
+            }
+            if (r->trigger) continue;
+            ColliderShape s = r->collider->localShape(r->collider->transform().lossyScale());
+            if (!(s == r->shape)) {
+                r->shape = s;
+                b.rebuild = true;
+            } else if (&r->collider->object() != e.source) {
+                glm::vec3 rp;
+                glm::quat rq;
+                RelativePose(r->collider->object(), *e.source, rp, rq);
+                if (rp != r->relPosition || rq != r->relRotation) b.rebuild = true;
+            }
+        }
+        if (!ok) return false;
+        if (b.rebuild) {
+            RebuildBody(b);
+            moved = false;
+        }
+        if (takeMoves && (b.movePending || b.rotatePending)) {
+            ApplyMove(b);
+            return true;
+        }
+    } else {
+        ColliderRec& r = *c.single;
+        if (e.kind != EntryKind::Controller && r.trigger != r.collider->isTrigger) return false;
+        ColliderShape s = r.collider->localShape(t.lossyScale());
+        if (!(s == r.shape)) {
+            r.shape = s;
+            RebuildStandaloneShape(i);
+            moved = true;
+        }
+    }
+    if (moved) SetPose(i, p, q);
+    return true;
+}
+
+void Impl::SyncPoses(bool takeMoves) {
+    replace.clear();
+    for (std::size_t i = 0; i < hot.size(); ++i)
+        if (!SyncEntry(static_cast<int>(i), takeMoves) && hot[i].kind != EntryKind::Body)
+            replace.push_back(cold[i].single);
+    if (replace.empty()) return;
+    auto again = std::move(replace);
+    replace.clear();
+    for (ColliderRec* r : again) {
+        Unplace(*r);
+        Place(*r);
+    }
+    structureDirty = true;
+    SyncStructure();
+}
+
+void Impl::Simulate(float dt) {
+    SyncStructure();
+    SyncPoses(true);
+    dynamics.stepSimulation(dt, 0, dt);
+    WriteBack();
+    UpdateVolumes();
+}
+
+// --------------------------------------------------------------- write-back --
+
+// Dynamic bodies hand their pose to the transform; the volumes that follow
+// them are then moved along.
+void Impl::WriteBack() {
+    bool any = false;
+    for (std::size_t i = 0; i < hot.size(); ++i) {
+        HotEntry& e = hot[i];
+        if (!(e.flags & kDynamic) || !e.object->isActive()) continue;
+        const btTransform& tr = e.object->getWorldTransform();
+        glm::quat q = ToGlm(tr.getRotation());
+        glm::vec3 p = ToGlm(tr.getOrigin()) - q * cold[i].offset;
+        Transform& t = e.source->transform();
+        t.SetPosition(p);
+        t.SetRotation(q);
+        e.position = t.position();
+        e.rotation = t.rotation();
+        any = true;
+    }
+    if (!any) return;
+    aabbsStale = true;
+    for (std::size_t i = 0; i < hot.size(); ++i) {
+        HotEntry& e = hot[i];
+        if (e.kind != EntryKind::Trigger || !(e.flags & kMoves)) continue;
+        Transform& t = e.source->transform();
+        glm::vec3 p = t.position();
+        glm::quat q = t.rotation();
+        if (p != e.position || q != e.rotation) SetPose(static_cast<int>(i), p, q);
+    }
+}
+
+// ----------------------------------------------------------- volume events --
+
+void Impl::UpdateVolumes() {
+    scratch.clear();
+    int n = dispatcher.getNumManifolds();
+    for (int k = 0; k < n; ++k) {
+        btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(k);
+        if (man->getNumContacts() == 0) continue;
+        int e0 = man->getBody0()->getUserIndex(), e1 = man->getBody1()->getUserIndex();
+        if (!((hot[static_cast<std::size_t>(e0)].flags | hot[static_cast<std::size_t>(e1)].flags) &
+              kTrigger))
+            continue;
+        for (int j = 0; j < man->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = man->getContactPoint(j);
+            if (pt.getDistance() > kTouchSlop) continue;
+            ColliderRec* r0 = RecAt(e0, pt.m_index0);
+            ColliderRec* r1 = RecAt(e1, pt.m_index1);
+            if (!r0 || !r1 || !(r0->trigger || r1->trigger)) continue;
+            if (!ignores.empty() && Ignored(*r0->collider, *r1->collider)) continue;
+            Touch t;
+            t.key = PairKey(r0->collider->id_, r1->collider->id_);
+            bool first = r0->collider->id_ < r1->collider->id_;
+            t.a = first ? r0->collider : r1->collider;
+            t.b = first ? r1->collider : r0->collider;
+            scratch.push_back(t);
+        }
+    }
+    auto byKey = [](const Touch& x, const Touch& y) { return x.key < y.key; };
+    std::sort(scratch.begin(), scratch.end(), byKey);
+    scratch.erase(std::unique(scratch.begin(), scratch.end(),
+                              [](const Touch& x, const Touch& y) { return x.key == y.key; }),
+                  scratch.end());
+
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> exits, enters;
+    std::size_t a = 0, b = 0;
+    while (a < touching.size() || b < scratch.size()) {
+        if (b == scratch.size() || (a < touching.size() && touching[a].key < scratch[b].key)) {
+            exits.emplace_back(touching[a].a, touching[a].b);
+            ++a;
+        } else if (a == touching.size() || scratch[b].key < touching[a].key) {
+            enters.emplace_back(scratch[b].a, scratch[b].b);
+            ++b;
+        } else {
+            ++a;
+            ++b;
+        }
+    }
+    // The new state is in place before any hook runs, so hooks that disable
+    // colliders take them out of it.
+    touching.swap(scratch);
+    for (auto& [x, y] : exits)
+        if (x && y) {
+            Deliver(*x, *y, false);
+            Deliver(*y, *x, false);
+        }
+    for (auto& [x, y] : enters)
+        if (x && y) {
+            Deliver(*x, *y, true);
+            Deliver(*y, *x, true);
+        }
+}
+
+// Runs the hook on every live component of the collider's object and of its
+// body's object, when that is another one.
+void Impl::Deliver(Collider& self, Collider& other, bool enter) {
+    SceneObject* objects[2] = {&self.object(), nullptr};
+    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->object() != objects[0])
+        objects[1] = &rb->object();
+    for (SceneObject* o : objects) {
+        if (!o) continue;
+        std::vector<Ref<Component>> targets;
+        targets.reserve(o->components().size());
+        for (auto& comp : o->components()) targets.emplace_back(comp.get());
+        for (auto& ref : targets) {
+            Component* comp = ref.get();
+            if (!comp || !comp->live()) continue;
+            if (enter)
+                world.Guard(*comp, "OnVolumeEnter", [&] { comp->OnVolumeEnter(other); });
+            else
+                world.Guard(*comp, "OnVolumeExit", [&] { comp->OnVolumeExit(other); });
+        }
+    }
+}
+
+}  // namespace physics
+
+// ------------------------------------------------------------ registration --
+
+void RegisterPhysics(TypeRegistry& registry) {
+    registry.Enum<ForceMode>("ForceMode", {{"Force", ForceMode::Force},
+                                           {"Acceleration", ForceMode::Acceleration},
+                                           {"Impulse", ForceMode::Impulse},
+                                           {"VelocityChange", ForceMode::VelocityChange}});
+    registry.Register<Collider>("Collider");
+    registry.Register<BoxCollider>("BoxCollider");
+    registry.Register<SphereCollider>("SphereCollider");
+    registry.Register<CapsuleCollider>("CapsuleCollider");
+    registry.Register<CharacterController>("CharacterController");
+    registry.Register<Rigidbody>("Rigidbody");
+}
+
+}  // namespace dog

@@ -1,0 +1,224 @@
+#pragma once
+// Inside the physics world; shared by the physics .cpp files, not for game code.
+//
+// Index: conversions and tolerances · entries (one Bullet object each: a static
+// or trigger collider alone, a body with its solid colliders, a character
+// controller), split into per-step HotEntry and rarely touched ColdEntry ·
+// collider and body records · Impl.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace dog::physics {
+
+inline btVector3 ToBt(glm::vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(glm::quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline glm::quat ToGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+
+constexpr float kTouchSlop = 1e-3f;         // m: volumes count shapes this close as touching
+constexpr float kOverlapTolerance = 1e-4f;  // m: OverlapSphere's inclusive edge
+constexpr float kSkin = 0.01f;              // m: the gap a controller keeps to what it touches
+constexpr float kMinSize = 1e-4f;           // m: smaller shapes are clamped to this
+
+enum class EntryKind : std::uint8_t { Static, Trigger, Body, Controller };
+
+// What the pair filter and the queries read of an entry.
+enum EntryFlag : std::uint8_t {
+    kSolid = 1,     // blocks: static colliders, bodies with solid colliders, controllers
+    kTrigger = 2,   // a volume
+    kDynamic = 4,   // moved by the simulation
+    kMoves = 8,     // a body, a controller or a volume that follows a body
+    kNoShape = 16,  // a body without solid colliders: simulated, never touches anything
+    kIgnores = 32,  // holds a collider named in an ignore pair
+};
+
+struct ColliderRec;
+struct BodyRec;
+
+// Walked every physics step; kept small and contiguous.
+struct HotEntry {
+    btCollisionObject* object = nullptr;
+    SceneObject* source = nullptr;  // whose transform places the entry
+    const void* owner = nullptr;    // entries with the same owner never pair
+    glm::vec3 position{0.0f};       // the source's world pose at the last sync
+    glm::quat rotation{1, 0, 0, 0};
+    EntryKind kind = EntryKind::Static;
+    std::uint8_t flags = 0;
+};
+
+// Touched when an entry is built, rebuilt or a hit is mapped back to a collider.
+struct ColdEntry {
+    std::unique_ptr<btCollisionObject> object;  // a btRigidBody for bodies
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<std::unique_ptr<btCollisionShape>> children;  // of a compound shape
+    ColliderRec* single = nullptr;      // static, trigger and controller entries
+    BodyRec* body = nullptr;            // body entries
+    std::vector<ColliderRec*> members;  // a body's solid colliders, by compound child
+    glm::vec3 offset{0.0f};  // Bullet origin (a body's centre of mass) in the source's frame, m
+};
+
+struct ColliderRec {
+    Collider* collider = nullptr;
+    std::size_t index = 0;        // in Impl::colliders
+    BodyRec* body = nullptr;      // the body it moves with, once placed
+    int entry = -1;               // -1 while waiting to be placed
+    int child = -1;               // member index in a body entry
+    bool pending = false;         // in Impl::toPlace
+    bool trigger = false;         // isTrigger as placed
+    ColliderShape shape;          // as placed: the object's frame, scaled
+    glm::vec3 relPosition{0.0f};  // a member on another object: its pose in the body object's frame
+    glm::quat relRotation{1, 0, 0, 0};
+    glm::vec3 inBodyPosition{0.0f};  // a member: its shape's pose relative to the Bullet body
+    glm::quat inBodyRotation{1, 0, 0, 0};
+};
+
+struct BodyParams {
+    float mass = 1, drag = 0, angularDrag = 0;
+    bool useGravity = true, isKinematic = false;
+    int constraints = 0;
+    bool operator==(const BodyParams&) const = default;
+};
+
+struct BodyRec {
+    Rigidbody* body = nullptr;
+    std::size_t index = 0;  // in Impl::bodies
+    int entry = -1;
+    bool pending = false;  // in Impl::bodiesToPlace
+    bool rebuild = false;  // shape or kind to be built again at the next sync
+    BodyParams applied;
+    std::vector<ColliderRec*> attached;  // members and volumes that follow it
+    bool movePending = false, rotatePending = false;
+    glm::vec3 movePosition{0.0f};
+    glm::quat moveRotation{1, 0, 0, 0};
+};
+
+// A touching volume pair, ordered by collider id.
+struct Touch {
+    std::uint64_t key = 0;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+};
+
+struct Impl;
+
+class Dispatcher : public btCollisionDispatcher {
+  public:
+    Dispatcher(btCollisionConfiguration* config, Impl* impl)
+        : btCollisionDispatcher(config), impl(impl) {}
+    Impl* impl;
+};
+
+struct PairFilter : btOverlapFilterCallback {
+    Impl* impl = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct Impl {
+    explicit Impl(World& world);
+    ~Impl();
+
+    World& world;
+    btDefaultCollisionConfiguration config;
+    Dispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics;
+    PairFilter filter;
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+
+    std::vector<HotEntry> hot;
+    std::vector<ColdEntry> cold;
+    std::vector<std::unique_ptr<ColliderRec>> colliders;
+    std::vector<std::unique_ptr<BodyRec>> bodies;
+    std::vector<ColliderRec*> toPlace;
+    std::vector<BodyRec*> bodiesToPlace;
+    std::vector<ColliderRec*> replace;  // scratch of SyncPoses
+    bool structureDirty = false;
+    bool reresolve = false;     // a body came: colliders may belong to it now
+    bool aabbsStale = false;    // dynamic bodies moved since their bounds were refreshed
+    btManifoldArray manifolds;  // scratch of the near callback
+
+    std::vector<Touch> touching;  // sorted by key
+    std::vector<Touch> scratch;
+    std::unordered_map<std::uint64_t, std::pair<Collider*, Collider*>> ignores;
+
+    // ---- records (Physics.cpp) ----
+    void Attach(Collider& c);
+    void Detach(Collider& c);
+    void Forget(Collider& c);  // destruction: also drops its ignore pairs
+    void AttachBody(Rigidbody& rb);
+    void DetachBody(Rigidbody& rb);
+
+    // ---- structure and poses ----
+    void SyncStructure();
+    void SyncPoses(bool takeMoves);
+    void Simulate(float dt);
+    btRigidBody* BodyOf(const Rigidbody& rb);  // null while it is not live
+
+    // ---- lookups ----
+    bool Pairs(const HotEntry& a, const HotEntry& b) const;
+    ColliderRec* RecAt(int entry, int child) const;
+    bool Ignored(const Collider& a, const Collider& b) const;
+    ColliderShape WorldShapeOf(const ColliderRec& r) const;  // as Bullet has it
+    void RefreshAabbs();
+
+    // ---- queries (PhysicsQueries.cpp) ----
+    std::vector<RaycastHit> Ray(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                int layerMask, bool hitTriggers, bool all);
+    std::vector<Collider*> Overlap(glm::vec3 center, float radius, int layerMask, bool hitTriggers);
+
+    // ---- character controllers (CharacterController.cpp) ----
+    int MoveController(CharacterController& cc, glm::vec3 displacement);
+
+    // ---- entries ----
+    int AddEntry(EntryKind kind, SceneObject* source, const void* owner, std::uint8_t flags);
+    void RemoveEntry(int i);
+    void AddToWorld(int i);
+    void RemoveFromWorld(int i);
+    void Place(ColliderRec& r);
+    void Unplace(ColliderRec& r);
+    void PlaceBody(BodyRec& b);
+    void BuildStandalone(ColliderRec& r, EntryKind kind, std::uint8_t flags, const void* owner);
+    void RebuildStandaloneShape(int i);
+    void RebuildBody(BodyRec& b);
+    void ApplyParams(BodyRec& b);
+    void ApplyMove(BodyRec& b);
+    void SetPose(int i, glm::vec3 position, glm::quat rotation);
+    void WakeAround(const btCollisionObject& o);
+    bool SyncEntry(int i, bool takeMoves);  // false when a collider must be placed again
+    void WriteBack();
+    void UpdateVolumes();
+    void Deliver(Collider& self, Collider& other, bool enter);
+    std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s) const;
+    void CheckContent(const ColliderRec& r) const;
+    void PurgeTouches(const Collider& c);
+    static BodyRec* NearestBody(SceneObject& obj);
+};
+
+inline std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
+    if (a > b) std::swap(a, b);
+    return (static_cast<std::uint64_t>(a) << 32) | b;
+}
+
+inline bool InMask(int layerMask, int layer) {
+    return layer >= 0 && layer < 32 && ((static_cast<unsigned>(layerMask) >> layer) & 1u);
+}
+
+}  // namespace dog::physics

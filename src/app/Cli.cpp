@@ -9,6 +9,9 @@
 #include "app/ScenesValidate.h"
 #include "app/ScriptRunner.h"
 #include "app/StoreCommand.h"
+#ifdef DOG_HAS_RENDER
+#include "platform/render/Window.h"
+#endif
 
 namespace dog {
 
@@ -29,17 +32,36 @@ struct RunArgs {
 constexpr const char* kHeadlessHint =
     "to play headless: dogsim run --headless --script FILE (see dogsim run --help)";
 
-// The one place the window starts, once the window exists.
-int RunWindow(std::ostream& err) {
+struct WindowArgs {
+    std::string screenshot;
+    double after = 3.0;
+    std::string store;
+    std::string scenes;
+};
+
+// Plays in a window; without one (no display, or a build without rendering)
+// says how to run headless instead.
+int PlayInWindow(const WindowArgs& a, std::ostream& err) {
 #ifdef DOG_HAS_RENDER
-    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    err << (display ? "dogsim: the window is not part of this build yet\n"
-                    : "dogsim: no display to open a window on\n");
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        err << "dogsim: no display to open a window on\n" << kHeadlessHint << '\n';
+        return 2;
+    }
+    AppOptions o;
+    o.headless = false;
+    o.scenesDir = a.scenes.empty() ? DefaultScenesDir() : std::filesystem::path(a.scenes);
+    o.storePath = a.store.empty() ? SettingsStore::DefaultPath() : std::filesystem::path(a.store);
+    App app(o);
+    if (!app.Boot("Firstloading")) return 2;
+    WindowOptions w;
+    w.screenshotPath = a.screenshot;
+    w.afterSeconds = a.after;
+    return RunWindow(app.world(), app.store(), app.console(), w);
 #else
-    err << "dogsim: this build has no window (built without rendering)\n";
-#endif
-    err << kHeadlessHint << '\n';
+    (void)a;
+    err << "dogsim: this build has no window (built without rendering)\n" << kHeadlessHint << '\n';
     return 2;
+#endif
 }
 
 int RunHeadless(const RunArgs& a, bool seedGiven, std::ostream& out, std::ostream& err) {
@@ -108,6 +130,13 @@ int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
     app.require_subcommand(0, 1);
     app.footer("Exit codes: 0 success, 1 a failed expectation, 2 bad usage, script or data.");
 
+    WindowArgs window;
+    app.add_option("--screenshot", window.screenshot, "Save a PNG of the window after --after seconds, then exit");
+    app.add_option("--after", window.after, "Seconds of play before the screenshot")->check(CLI::Range(0.0, 3600.0));
+    app.add_option("--store", window.store,
+                   "Settings store file (default: " + SettingsStore::DefaultPath().string() + ")");
+    app.add_option("--scenes", window.scenes, "Scene folder (default: $DOGSIM_SCENES or the source tree's)");
+
     RunArgs run;
     CLI::App* runCmd =
         app.add_subcommand("run", "Run the game; --headless with a play script for tests and QA");
@@ -158,7 +187,7 @@ int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (*validateCmd)
         return ValidateScenes(
             scenesDir.empty() ? DefaultScenesDir() : std::filesystem::path(scenesDir), out, err);
-    return RunWindow(err);
+    return PlayInWindow(window, err);
 }
 
 }  // namespace dog

@@ -68,8 +68,13 @@ TEST(Cli, BadUsageExitsTwo) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "s.db"));  // a refused set touches nothing
 }
 
-TEST(Cli, WithoutACommandItExplainsHowToRunHeadless) {
+TEST(Cli, WithoutADisplayItExplainsHowToRunHeadless) {
+    // Without a command it plays in a window; with no display it says what to do instead.
+    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
     CliResult r = Cli({});
+    if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
     EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(Has(r.err, "dogsim run --headless --script FILE")) << r.err;
 }

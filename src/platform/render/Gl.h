@@ -1,0 +1,72 @@
+#pragma once
+// The OpenGL 3.3 core functions the renderer calls, loaded through
+// SDL_GL_GetProcAddress once a context is current: `gl::Clear(...)`.
+// Dear ImGui's backend loads its own through imgui_impl_opengl3_loader.h; the
+// two never share a translation unit.
+#include <GL/glcorearb.h>
+
+// X(type, our name, GL name)
+// clang-format off
+#define DOG_GL_FUNCTIONS(X)                                                   \
+    X(PFNGLGETSTRINGPROC, GetString, glGetString)                             \
+    X(PFNGLGETERRORPROC, GetError, glGetError)                                \
+    X(PFNGLGETINTEGERVPROC, GetIntegerv, glGetIntegerv)                       \
+    X(PFNGLVIEWPORTPROC, Viewport, glViewport)                                \
+    X(PFNGLCLEARCOLORPROC, ClearColor, glClearColor)                          \
+    X(PFNGLCLEARPROC, Clear, glClear)                                         \
+    X(PFNGLENABLEPROC, Enable, glEnable)                                      \
+    X(PFNGLDISABLEPROC, Disable, glDisable)                                   \
+    X(PFNGLBLENDFUNCPROC, BlendFunc, glBlendFunc)                             \
+    X(PFNGLDEPTHFUNCPROC, DepthFunc, glDepthFunc)                             \
+    X(PFNGLDEPTHMASKPROC, DepthMask, glDepthMask)                             \
+    X(PFNGLCULLFACEPROC, CullFace, glCullFace)                                \
+    X(PFNGLFRONTFACEPROC, FrontFace, glFrontFace)                             \
+    X(PFNGLPOLYGONOFFSETPROC, PolygonOffset, glPolygonOffset)                 \
+    X(PFNGLREADBUFFERPROC, ReadBuffer, glReadBuffer)                          \
+    X(PFNGLREADPIXELSPROC, ReadPixels, glReadPixels)                          \
+    X(PFNGLPIXELSTOREIPROC, PixelStorei, glPixelStorei)                       \
+    X(PFNGLCREATESHADERPROC, CreateShader, glCreateShader)                    \
+    X(PFNGLSHADERSOURCEPROC, ShaderSource, glShaderSource)                    \
+    X(PFNGLCOMPILESHADERPROC, CompileShader, glCompileShader)                 \
+    X(PFNGLGETSHADERIVPROC, GetShaderiv, glGetShaderiv)                       \
+    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog, glGetShaderInfoLog)        \
+    X(PFNGLDELETESHADERPROC, DeleteShader, glDeleteShader)                    \
+    X(PFNGLCREATEPROGRAMPROC, CreateProgram, glCreateProgram)                 \
+    X(PFNGLATTACHSHADERPROC, AttachShader, glAttachShader)                    \
+    X(PFNGLLINKPROGRAMPROC, LinkProgram, glLinkProgram)                       \
+    X(PFNGLGETPROGRAMIVPROC, GetProgramiv, glGetProgramiv)                    \
+    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog, glGetProgramInfoLog)     \
+    X(PFNGLDELETEPROGRAMPROC, DeleteProgram, glDeleteProgram)                 \
+    X(PFNGLUSEPROGRAMPROC, UseProgram, glUseProgram)                          \
+    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation, glGetUniformLocation)  \
+    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv, glUniformMatrix4fv)        \
+    X(PFNGLUNIFORM3FVPROC, Uniform3fv, glUniform3fv)                          \
+    X(PFNGLUNIFORM4FVPROC, Uniform4fv, glUniform4fv)                          \
+    X(PFNGLUNIFORM1IPROC, Uniform1i, glUniform1i)                             \
+    X(PFNGLUNIFORM1FPROC, Uniform1f, glUniform1f)                             \
+    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays, glGenVertexArrays)           \
+    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray, glBindVertexArray)           \
+    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays, glDeleteVertexArrays)  \
+    X(PFNGLGENBUFFERSPROC, GenBuffers, glGenBuffers)                          \
+    X(PFNGLBINDBUFFERPROC, BindBuffer, glBindBuffer)                          \
+    X(PFNGLBUFFERDATAPROC, BufferData, glBufferData)                          \
+    X(PFNGLBUFFERSUBDATAPROC, BufferSubData, glBufferSubData)                 \
+    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers, glDeleteBuffers)                 \
+    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray, glEnableVertexAttribArray) \
+    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer, glVertexAttribPointer) \
+    X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor, glVertexAttribDivisor) \
+    X(PFNGLDRAWARRAYSPROC, DrawArrays, glDrawArrays)                          \
+    X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced, glDrawElementsInstanced)
+// clang-format on
+
+namespace dog::gl {
+
+#define DOG_GL_DECLARE(type, name, glname) extern type name;
+DOG_GL_FUNCTIONS(DOG_GL_DECLARE)
+#undef DOG_GL_DECLARE
+
+// Loads every function above from the current context; on failure returns
+// false and names the first missing function in `missing`.
+bool Load(const char** missing);
+
+}  // namespace dog::gl

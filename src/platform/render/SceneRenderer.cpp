@@ -1,0 +1,402 @@
+#include "platform/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Console.h"
+#include "platform/engine/Effects.h"
+#include "platform/engine/World.h"
+#include "platform/render/Gl.h"
+#include "platform/render/ShapeMesh.h"
+
+namespace dog {
+namespace {
+
+// Slices around round shapes: 16 keeps them round at game sizes and halves
+// the vertices of 24, which software rasterizers feel.
+constexpr int kSlices = 16;
+
+const char* kShapeVertex = R"glsl(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in float aCap;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec2 iCapsule;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vec3 local = aPos;
+    // A capsule: a sphere of the radius whose halves slide apart along y.
+    if (iCapsule.x > 0.0) local = aPos * iCapsule.x + vec3(0.0, aCap * iCapsule.y, 0.0);
+    vec4 world = iModel * vec4(local, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    vColor = iColor;
+    gl_Position = uViewProj * world;
+}
+)glsl";
+
+const char* kShapeFragment = R"glsl(#version 330 core
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec3 uLightDir;  // towards the light
+uniform vec3 uEye;
+uniform vec4 uFog;       // colour, density per metre
+out vec4 oColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float diffuse = max(dot(n, uLightDir), 0.0);
+    vec3 ambient = mix(vec3(0.30, 0.28, 0.26), vec3(0.46, 0.50, 0.58), 0.5 + 0.5 * n.y);
+    vec3 c = vColor.rgb * (ambient + diffuse * vec3(0.80, 0.77, 0.70));
+    float fog = 1.0 - exp(-uFog.w * length(vWorld - uEye));
+    oColor = vec4(mix(c, uFog.rgb, clamp(fog, 0.0, 0.8)), vColor.a);
+}
+)glsl";
+
+const char* kSpriteVertex = R"glsl(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)glsl";
+
+const char* kSpriteFragment = R"glsl(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 oColor;
+void main() {
+    float a = vColor.a;
+    if (vUv.x >= 0.0) a *= 1.0 - smoothstep(0.3, 0.5, length(vUv - vec2(0.5)));
+    if (a <= 0.004) discard;
+    oColor = vec4(vColor.rgb, a);
+}
+)glsl";
+
+unsigned Compile(Console& console, unsigned kind, const char* source, const char* what) {
+    unsigned s = gl::CreateShader(kind);
+    gl::ShaderSource(s, 1, &source, nullptr);
+    gl::CompileShader(s);
+    int ok = 0;
+    gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        gl::GetShaderInfoLog(s, sizeof log, nullptr, log);
+        console.Errorf("window: the {} shader does not compile: {}", what, log);
+        gl::DeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+unsigned Link(Console& console, const char* vertex, const char* fragment, const char* what) {
+    unsigned vs = Compile(console, GL_VERTEX_SHADER, vertex, what);
+    unsigned fs = Compile(console, GL_FRAGMENT_SHADER, fragment, what);
+    if (!vs || !fs) return 0;
+    unsigned p = gl::CreateProgram();
+    gl::AttachShader(p, vs);
+    gl::AttachShader(p, fs);
+    gl::LinkProgram(p);
+    gl::DeleteShader(vs);
+    gl::DeleteShader(fs);
+    int ok = 0;
+    gl::GetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        gl::GetProgramInfoLog(p, sizeof log, nullptr, log);
+        console.Errorf("window: the {} shaders do not link: {}", what, log);
+        gl::DeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+// GL takes offsets into the bound buffer as pointers.
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+}
+
+// Grows a stream buffer to hold `bytes` and fills it, orphaning the old
+// storage so the driver need not wait for the last frame's draws.
+void Upload(unsigned buffer, std::size_t& capacity, const void* data, std::size_t bytes) {
+    gl::BindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+}  // namespace
+
+CameraView ViewOf(const Camera& camera, float aspect) {
+    CameraView v;
+    const Transform& t = camera.transform();
+    glm::quat q = t.rotation();
+    v.eye = t.position();
+    v.forward = q * glm::vec3(0, 0, 1);
+    v.up = q * glm::vec3(0, 1, 0);
+    v.right = q * glm::vec3(1, 0, 0);
+    v.view = glm::lookAtLH(v.eye, v.eye + v.forward, v.up);
+    float nearClip = std::max(camera.nearClip, 0.01f);
+    float farClip = std::max(camera.farClip, nearClip * 2.0f);
+    aspect = aspect > 0 ? aspect : 1.0f;
+    if (camera.orthographic) {
+        float h = std::max(camera.orthographicSize, 0.01f);
+        v.projection = glm::orthoLH_NO(-h * aspect, h * aspect, -h, h, nearClip, farClip);
+    } else {
+        float fov = std::clamp(camera.fieldOfView, 1.0f, 179.0f);
+        v.projection = glm::perspectiveLH_NO(glm::radians(fov), aspect, nearClip, farClip);
+    }
+    return v;
+}
+
+SceneRenderer::~SceneRenderer() {
+    if (!ready_) return;
+    for (Mesh& m : meshes_) {
+        gl::DeleteVertexArrays(1, &m.vao);
+        unsigned buffers[] = {m.vertices, m.indices, m.instances};
+        gl::DeleteBuffers(3, buffers);
+    }
+    gl::DeleteVertexArrays(1, &spriteVao_);
+    gl::DeleteBuffers(1, &spriteBuffer_);
+    gl::DeleteProgram(shapeProgram_);
+    gl::DeleteProgram(spriteProgram_);
+}
+
+bool SceneRenderer::Init(Console& console) {
+    static_assert(sizeof(ShapeInstance) == 31 * sizeof(float),
+                  "instance attributes are tightly packed");
+    static_assert(sizeof(SpriteVertex) == 9 * sizeof(float));
+    shapeProgram_ = Link(console, kShapeVertex, kShapeFragment, "shape");
+    spriteProgram_ = Link(console, kSpriteVertex, kSpriteFragment, "sprite");
+    if (!shapeProgram_ || !spriteProgram_) return false;
+    uShapeViewProj_ = gl::GetUniformLocation(shapeProgram_, "uViewProj");
+    uLightDir_ = gl::GetUniformLocation(shapeProgram_, "uLightDir");
+    uEye_ = gl::GetUniformLocation(shapeProgram_, "uEye");
+    uFog_ = gl::GetUniformLocation(shapeProgram_, "uFog");
+    uSpriteViewProj_ = gl::GetUniformLocation(spriteProgram_, "uViewProj");
+
+    for (int k = 0; k < ShapeBatches::kKinds; ++k) {
+        ShapeMeshData data = BuildShapeMesh(static_cast<ShapeKind>(k), kSlices);
+        Mesh& m = meshes_[static_cast<std::size_t>(k)];
+        m.indexCount = static_cast<int>(data.indices.size());
+        gl::GenVertexArrays(1, &m.vao);
+        gl::BindVertexArray(m.vao);
+        gl::GenBuffers(1, &m.vertices);
+        gl::BindBuffer(GL_ARRAY_BUFFER, m.vertices);
+        gl::BufferData(GL_ARRAY_BUFFER,
+                       static_cast<GLsizeiptr>(data.vertices.size() * sizeof(ShapeVertex)),
+                       data.vertices.data(), GL_STATIC_DRAW);
+        const int vs = sizeof(ShapeVertex);
+        gl::EnableVertexAttribArray(0);
+        gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, vs,
+                                Offset(offsetof(ShapeVertex, position)));
+        gl::EnableVertexAttribArray(1);
+        gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, vs,
+                                Offset(offsetof(ShapeVertex, normal)));
+        gl::EnableVertexAttribArray(2);
+        gl::VertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, vs, Offset(offsetof(ShapeVertex, cap)));
+        gl::GenBuffers(1, &m.indices);
+        gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+        gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                       static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+                       data.indices.data(), GL_STATIC_DRAW);
+
+        gl::GenBuffers(1, &m.instances);
+        gl::BindBuffer(GL_ARRAY_BUFFER, m.instances);
+        const int is = sizeof(ShapeInstance);
+        auto instanceAttr = [&](unsigned loc, int n, std::size_t off) {
+            gl::EnableVertexAttribArray(loc);
+            gl::VertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, is, Offset(off));
+            gl::VertexAttribDivisor(loc, 1);
+        };
+        for (unsigned c = 0; c < 4; ++c)
+            instanceAttr(3 + c, 4, offsetof(ShapeInstance, model) + c * sizeof(glm::vec4));
+        instanceAttr(7, 3, offsetof(ShapeInstance, normal0));
+        instanceAttr(8, 3, offsetof(ShapeInstance, normal1));
+        instanceAttr(9, 3, offsetof(ShapeInstance, normal2));
+        instanceAttr(10, 4, offsetof(ShapeInstance, color));
+        instanceAttr(11, 2, offsetof(ShapeInstance, capsule));
+    }
+
+    gl::GenVertexArrays(1, &spriteVao_);
+    gl::BindVertexArray(spriteVao_);
+    gl::GenBuffers(1, &spriteBuffer_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
+    const int ss = sizeof(SpriteVertex);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, ss, Offset(offsetof(SpriteVertex, position)));
+    gl::EnableVertexAttribArray(1);
+    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ss, Offset(offsetof(SpriteVertex, uv)));
+    gl::EnableVertexAttribArray(2);
+    gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ss, Offset(offsetof(SpriteVertex, color)));
+    gl::BindVertexArray(0);
+    ready_ = true;
+    return true;
+}
+
+void SceneRenderer::DrawShapes(ShapePass pass) {
+    for (int k = 0; k < ShapeBatches::kKinds; ++k) {
+        const auto& list = batches_.Get(static_cast<ShapeKind>(k), pass);
+        if (list.empty()) continue;
+        Mesh& m = meshes_[static_cast<std::size_t>(k)];
+        gl::BindVertexArray(m.vao);
+        Upload(m.instances, m.capacity, list.data(), list.size() * sizeof(ShapeInstance));
+        gl::DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                  static_cast<GLsizei>(list.size()));
+        stats_.shapes += static_cast<int>(list.size());
+        ++stats_.drawCalls;
+    }
+}
+
+// Lines become flat ribbons turned towards the eye; particles camera-facing
+// squares the fragment shader rounds off. Lines first, then particles.
+void SceneRenderer::BuildSprites(World& world, const CameraView& v) {
+    sprites_.clear();
+    auto quad = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec4 col, bool round) {
+        glm::vec2 ua = round ? glm::vec2(0, 0) : glm::vec2(-1),
+                  ub = round ? glm::vec2(1, 0) : glm::vec2(-1);
+        glm::vec2 uc = round ? glm::vec2(1, 1) : glm::vec2(-1),
+                  ud = round ? glm::vec2(0, 1) : glm::vec2(-1);
+        sprites_.push_back({a, ua, col});
+        sprites_.push_back({b, ub, col});
+        sprites_.push_back({c, uc, col});
+        sprites_.push_back({a, ua, col});
+        sprites_.push_back({c, uc, col});
+        sprites_.push_back({d, ud, col});
+    };
+    for (LineRenderer* line : world.FindComponents<LineRenderer>()) {
+        if (!line->live() || line->positions.size() < 2 || line->color.a <= 0) continue;
+        const auto& pts = line->positions;
+        const std::size_t n = pts.size();
+        const std::size_t segments = line->loop ? n : n - 1;
+        auto point = [&](std::size_t i) {
+            glm::vec3 p = pts[i % n];
+            return line->useWorldSpace ? p : line->transform().TransformPoint(p);
+        };
+        for (std::size_t i = 0; i < segments; ++i) {
+            glm::vec3 a = point(i), b = point(i + 1);
+            glm::vec3 dir = b - a;
+            glm::vec3 side = glm::cross(dir, v.eye - (a + b) * 0.5f);
+            float len = glm::length(side);
+            if (len < 1e-6f) continue;
+            side /= len;
+            float t0 = static_cast<float>(i) / static_cast<float>(segments);
+            float t1 = static_cast<float>(i + 1) / static_cast<float>(segments);
+            float w0 = 0.5f * glm::mix(line->widthStart, line->widthEnd, t0);
+            float w1 = 0.5f * glm::mix(line->widthStart, line->widthEnd, t1);
+            quad(a - side * w0, b - side * w1, b + side * w1, a + side * w0, line->color, false);
+            ++stats_.lineSegments;
+        }
+    }
+    lineVertices_ = sprites_.size();
+    for (ParticleSystem* ps : world.FindComponents<ParticleSystem>()) {
+        if (!ps->live()) continue;
+        for (const Particle& p : ps->particles()) {
+            glm::vec4 col = p.color;
+            // Fade out over the last third of the life.
+            if (p.lifetime > 0)
+                col.a *= std::clamp((p.lifetime - p.age) / (0.3f * p.lifetime), 0.0f, 1.0f);
+            if (col.a <= 0) continue;
+            glm::vec3 r = v.right * (0.5f * p.size), u = v.up * (0.5f * p.size);
+            quad(p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u,
+                 col, true);
+            ++stats_.particles;
+        }
+    }
+}
+
+void SceneRenderer::DrawSprites(std::size_t first, std::size_t count) {
+    if (count == 0) return;
+    gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+    ++stats_.drawCalls;
+}
+
+void SceneRenderer::Draw(World& world, glm::ivec2 size) {
+    stats_ = {};
+    Camera* cam = Camera::main(world);
+    glm::vec4 clear = cam ? cam->clearColor : glm::vec4(0.08f, 0.09f, 0.11f, 1.0f);
+    gl::Viewport(0, 0, size.x, size.y);
+    gl::ClearColor(clear.r, clear.g, clear.b, 1.0f);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!ready_ || !cam || size.x <= 0 || size.y <= 0) return;
+    stats_.camera = true;
+
+    CameraView v = ViewOf(*cam, static_cast<float>(size.x) / static_cast<float>(size.y));
+    glm::mat4 viewProj = v.projection * v.view;
+    batches_.Collect(world.FindSystem<ShapeSet>());
+
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_SCISSOR_TEST);
+    // cross(b - a, c - a) points outwards; seen through a left-handed view
+    // that is a clockwise turn on screen.
+    gl::FrontFace(GL_CW);
+    gl::CullFace(GL_BACK);
+
+    gl::UseProgram(shapeProgram_);
+    gl::UniformMatrix4fv(uShapeViewProj_, 1, GL_FALSE, &viewProj[0][0]);
+    glm::vec3 light = glm::normalize(glm::vec3(0.35f, 1.0f, -0.45f));
+    gl::Uniform3fv(uLightDir_, 1, &light[0]);
+    gl::Uniform3fv(uEye_, 1, &v.eye[0]);
+    float density = 2.0f / std::max(cam->farClip, 1.0f);
+    glm::vec4 fog(clear.r, clear.g, clear.b, density);
+    gl::Uniform4fv(uFog_, 1, &fog[0]);
+
+    gl::Enable(GL_CULL_FACE);
+    DrawShapes(ShapePass::Opaque);
+    gl::Disable(GL_CULL_FACE);
+    DrawShapes(ShapePass::TwoSided);
+
+    BuildSprites(world, v);
+    gl::Enable(GL_BLEND);
+    gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (!sprites_.empty()) {
+        gl::UseProgram(spriteProgram_);
+        gl::UniformMatrix4fv(uSpriteViewProj_, 1, GL_FALSE, &viewProj[0][0]);
+        gl::BindVertexArray(spriteVao_);
+        Upload(spriteBuffer_, spriteCapacity_, sprites_.data(),
+               sprites_.size() * sizeof(SpriteVertex));
+        // Lines lie on the ground: pull them forward a little so they do not flicker into it.
+        gl::Enable(GL_POLYGON_OFFSET_FILL);
+        gl::PolygonOffset(-1.0f, -4.0f);
+        DrawSprites(0, lineVertices_);
+        gl::Disable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    gl::DepthMask(GL_FALSE);
+    gl::UseProgram(shapeProgram_);
+    DrawShapes(ShapePass::Blended);
+    if (sprites_.size() > lineVertices_) {
+        gl::UseProgram(spriteProgram_);
+        gl::BindVertexArray(spriteVao_);
+        DrawSprites(lineVertices_, sprites_.size() - lineVertices_);
+    }
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_BLEND);
+    gl::BindVertexArray(0);
+    gl::UseProgram(0);
+}
+
+}  // namespace dog

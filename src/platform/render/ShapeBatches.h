@@ -1,0 +1,43 @@
+#pragma once
+// What the renderer uploads for the shapes each frame: every live MeshShape
+// as one instance (its matrix, normal matrix, colour, capsule size), sorted
+// by kind and by the pass that draws it. No GL here, so it is tested and
+// measured without a display. The lists keep their capacity between frames.
+#include <array>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/Shape.h"
+
+namespace dog {
+
+// Closed opaque shapes are drawn with back faces culled; planes and mirrored
+// objects from both sides; see-through ones (alpha < 1) blended, last.
+enum class ShapePass { Opaque, TwoSided, Blended };
+
+struct ShapeInstance {
+    glm::mat4 model;  // the object's matrix, scaled by the size (not for capsules)
+    glm::vec3 normal0, normal1, normal2;  // columns of the normal matrix
+    glm::vec4 color;
+    glm::vec2 capsule;  // radius, half the straight part (m); 0 = not a capsule
+};
+
+class ShapeBatches {
+  public:
+    static constexpr int kKinds = 5;
+    static constexpr int kPasses = 3;
+
+    // Rebuilds every list from the live shapes; shapes with alpha 0 are left out.
+    void Collect(const ShapeSet* shapes);
+    const std::vector<ShapeInstance>& Get(ShapeKind kind, ShapePass pass) const {
+        return lists_[static_cast<std::size_t>(kind)][static_cast<std::size_t>(pass)];
+    }
+    int count() const { return count_; }
+
+  private:
+    std::array<std::array<std::vector<ShapeInstance>, kPasses>, kKinds> lists_;
+    int count_ = 0;
+};
+
+}  // namespace dog

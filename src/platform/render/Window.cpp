@@ -1,0 +1,397 @@
+#include "platform/render/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Console.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/UiSystem.h"
+#include "platform/engine/World.h"
+#include "platform/render/Gl.h"
+#include "platform/render/ImGuiGui.h"
+#include "platform/render/Inspector.h"
+#include "platform/render/KeyMap.h"
+#include "platform/render/MouseTouch.h"
+#include "platform/render/Png.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/SdlAudio.h"
+#include "platform/render/UiDraw.h"
+
+namespace dog {
+namespace {
+
+constexpr double kMaxStep = 0.1;  // s: a stalled frame must not throw the game forward
+constexpr const char* kHeadlessHint =
+    "to run without a window: dogsim run --headless --script FILE (see dogsim run --help); "
+    "for a window without a screen: xvfb-run -a dogsim";
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// SDL, the window, the GL context and ImGui, torn down in reverse on every path out.
+class Session {
+  public:
+    ~Session() {
+        if (imguiGl_) ImGui_ImplOpenGL3_Shutdown();
+        if (imguiSdl_) ImGui_ImplSDL2_Shutdown();
+        if (imgui_) ImGui::DestroyContext();
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (sdl_) SDL_Quit();
+    }
+
+    // False with the reason in the console.
+    bool Open(Console& console, const WindowOptions& o) {
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+            !std::getenv("SDL_VIDEODRIVER")) {
+            console.Error("dogsim: no display to open a window on (DISPLAY is not set)");
+            return false;
+        }
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+            console.Errorf("dogsim: cannot open a window: {}", SDL_GetError());
+            return false;
+        }
+        sdl_ = true;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        window_ =
+            SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             std::max(o.width, 64), std::max(o.height, 64),
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            console.Errorf("dogsim: cannot open a window: {}", SDL_GetError());
+            return false;
+        }
+        context_ = SDL_GL_CreateContext(window_);
+        if (!context_) {
+            console.Errorf("dogsim: no OpenGL 3.3 core context: {}", SDL_GetError());
+            return false;
+        }
+        SDL_GL_MakeCurrent(window_, context_);
+        const char* missing = nullptr;
+        if (!gl::Load(&missing)) {
+            console.Errorf("dogsim: the OpenGL driver lacks {}", missing ? missing : "a function");
+            return false;
+        }
+        SDL_GL_SetSwapInterval(o.vsync && o.screenshotPath.empty() ? 1 : 0);
+        auto text = [](GLenum what) {
+            const GLubyte* s = gl::GetString(what);
+            return s ? reinterpret_cast<const char*>(s) : "?";
+        };
+        console.Logf("window: OpenGL {} on {}", text(GL_VERSION), text(GL_RENDERER));
+
+        IMGUI_CHECKVERSION();
+        ImGui::CreateContext();
+        imgui_ = true;
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;  // nothing written into the working directory
+        ImGui::StyleColorsDark();
+        io.Fonts->AddFontDefault();  // the inspector's
+        if (std::filesystem::exists(kFontPath)) {
+            ImFontConfig cfg;
+            cfg.OversampleH = 2;
+            for (int i = 0; i < UiFonts::kSizes; ++i)
+                fonts_.fonts[i] =
+                    io.Fonts->AddFontFromFileTTF(kFontPath, UiFonts::kPixels[i], &cfg);
+        } else {
+            console.Logf(
+                "window: {} is missing (Debian package fonts-dejavu-core); UI text uses the "
+                "built-in font",
+                kFontPath);
+        }
+        imguiSdl_ = ImGui_ImplSDL2_InitForOpenGL(window_, context_);
+        imguiGl_ = ImGui_ImplOpenGL3_Init("#version 330 core");
+        if (!imguiSdl_ || !imguiGl_) {
+            console.Error("dogsim: Dear ImGui could not start on this OpenGL");
+            return false;
+        }
+        return true;
+    }
+
+    SDL_Window* window() const { return window_; }
+    const UiFonts& fonts() const { return fonts_; }
+
+  private:
+    bool sdl_ = false, imgui_ = false, imguiSdl_ = false, imguiGl_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    UiFonts fonts_;
+};
+
+// Mouse buttons as the engine numbers them: 0 left, 1 right, 2 middle.
+int EngineButton(Uint8 sdl) {
+    switch (sdl) {
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
+    }
+}
+
+bool SaveScreenshot(Console& console, const std::string& path, glm::ivec2 size) {
+    RgbaImage image;
+    image.width = size.x;
+    image.height = size.y;
+    image.pixels.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl::ReadBuffer(GL_BACK);
+    gl::ReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+    FlipRows(image);
+    if (!WritePng(path, image)) {
+        console.Errorf("dogsim: cannot write the screenshot {}", path);
+        return false;
+    }
+    console.Logf("screenshot: {} ({}x{})", path, size.x, size.y);
+    return true;
+}
+
+// What one session of play keeps between frames.
+class Loop {
+  public:
+    Loop(World& world, SettingsStore& store, Console& console, const WindowOptions& options,
+         Session& session)
+        : world_(world),
+          store_(store),
+          console_(console),
+          options_(options),
+          session_(session),
+          input_(world.System<Input>()),
+          ui_(world.System<UiSystem>()),
+          app_(world.System<Application>()) {}
+
+    int Run() {
+        if (!renderer_.Init(console_)) return 2;
+        if (audio_.Open(console_)) world_.System<AudioSystem>().SetOutput(&audio_);
+        world_.SetHeadless(false);
+        world_.SetGui(&gui_);
+        // J and K hold the fire buttons beside their usual keys.
+        input_.MapButton("Fire1", {"left ctrl", "mouse 0", "j"});
+        input_.MapButton("Fire2", {"left alt", "mouse 1", "k"});
+        int code = Frames();
+        world_.SetGui(nullptr);
+        world_.System<AudioSystem>().SetOutput(nullptr);
+        return code;
+    }
+
+  private:
+    int Frames() {
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        Uint64 last = SDL_GetPerformanceCounter();
+        double stepped = 0;
+        bool running = true;
+        while (running) {
+            running = Events();
+            Uint64 now = SDL_GetPerformanceCounter();
+            double dt = std::clamp(static_cast<double>(now - last) / frequency, 0.0, kMaxStep);
+            last = now;
+
+            glm::ivec2 window, drawable;
+            SDL_GetWindowSize(session_.window(), &window.x, &window.y);
+            SDL_GL_GetDrawableSize(session_.window(), &drawable.x, &drawable.y);
+            const glm::vec2 screen(window);
+            ui_.SetScreenSize(screen);
+            ApplyCursor();
+
+            ImGui_ImplOpenGL3_NewFrame();
+            ImGui_ImplSDL2_NewFrame();
+            ImGui::NewFrame();
+            gui_.BeginFrame(screen, &session_.fonts());
+            if (auto touches = touch_.Frame()) input_.SetTouches(std::move(*touches));
+            world_.Step(dt);
+            stepped += dt;
+            if (Camera* cam = Camera::main(world_)) audio_.SetListener(cam->transform().position());
+
+            renderer_.Draw(world_, drawable);
+            uiRenderer_.Draw(world_, *ImGui::GetBackgroundDrawList(), session_.fonts(), screen,
+                             mouse_);
+            inspector_.Draw(world_, store_, console_, renderer_.stats());
+            ImGui::Render();
+            ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+
+            if (!options_.screenshotPath.empty() && stepped >= options_.afterSeconds)
+                return SaveScreenshot(console_, options_.screenshotPath, drawable) ? 0 : 2;
+            SDL_GL_SwapWindow(session_.window());
+            if (app_.quitRequested()) running = false;
+        }
+        if (!options_.screenshotPath.empty()) {
+            console_.Errorf(
+                "dogsim: the game ended after {:.1f} s, before the screenshot at {:.1f} s", stepped,
+                options_.afterSeconds);
+            return 1;
+        }
+        return 0;
+    }
+
+    // Feeds what happened since the last frame to ImGui, the UI and Input;
+    // false when the window was closed.
+    bool Events() {
+        ImGuiIO& io = ImGui::GetIO();
+        SDL_Event e;
+        bool open = true;
+        while (SDL_PollEvent(&e)) {
+            ImGui_ImplSDL2_ProcessEvent(&e);
+            switch (e.type) {
+                case SDL_QUIT:
+                    open = false;
+                    break;
+                case SDL_WINDOWEVENT:
+                    Window(e.window);
+                    break;
+                case SDL_KEYDOWN:
+                case SDL_KEYUP:
+                    Key(e.key, io);
+                    break;
+                case SDL_MOUSEMOTION:
+                    mouse_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+                    input_.SetMousePosition(mouse_);
+                    input_.AddMouseDelta(
+                        {static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)});
+                    if (uiPressed_) ui_.PointerMove(mouse_);
+                    touch_.Move(mouse_);
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP:
+                    Mouse(e.button, io);
+                    break;
+                default:
+                    break;
+            }
+        }
+        return open;
+    }
+
+    void Window(const SDL_WindowEvent& w) {
+        switch (w.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                input_.ReleaseAll();
+                for (bool& b : gameButtons_) b = false;
+                touch_.Cancel();
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                if (!app_.paused()) {
+                    app_.SetPaused(true);
+                    pausedByMinimize_ = true;
+                }
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                if (pausedByMinimize_) app_.SetPaused(false);
+                pausedByMinimize_ = false;
+                break;
+            default:
+                break;
+        }
+    }
+
+    void Key(const SDL_KeyboardEvent& k, const ImGuiIO& io) {
+        if (k.repeat) return;
+        const bool down = k.type == SDL_KEYDOWN;
+        if (down && k.keysym.sym == SDLK_F1) inspector_.visible = !inspector_.visible;
+        std::string_view name = KeyName(k.keysym.sym);
+        if (name.empty()) return;
+        // Typing into the inspector is not play; a release always goes through so no key sticks.
+        if (down && io.WantTextInput) return;
+        input_.SetKey(name, down);
+    }
+
+    void Mouse(const SDL_MouseButtonEvent& b, const ImGuiIO& io) {
+        const int button = EngineButton(b.button);
+        if (button < 0) return;
+        const glm::vec2 at(static_cast<float>(b.x), static_cast<float>(b.y));
+        mouse_ = at;
+        input_.SetMousePosition(at);
+        if (b.type == SDL_MOUSEBUTTONDOWN) {
+            if (io.WantCaptureMouse) return;  // on the inspector or an OnGui control
+            if (button == 0) {
+                touch_.Down(at);  // a phone reports the finger whatever it lands on
+                ui_.PointerDown(at);
+                uiPressed_ = true;
+                if (ui_.pressed() || ui_.HitTest(at, ui_.screenSize())) return;  // the UI took it
+            }
+            input_.SetMouseButton(button, true);
+            gameButtons_[button] = true;
+        } else {
+            if (button == 0) touch_.Up(at);
+            if (button == 0 && uiPressed_) {
+                uiPressed_ = false;
+                ui_.PointerUp(at);
+            }
+            if (gameButtons_[button]) {
+                input_.SetMouseButton(button, false);
+                gameButtons_[button] = false;
+            }
+        }
+    }
+
+    void ApplyCursor() {
+        const bool free = inspector_.visible;
+        const bool locked = input_.cursorLocked() && !free;
+        if (locked != cursorLocked_) {
+            SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
+            cursorLocked_ = locked;
+        }
+        const bool visible = input_.cursorVisible() || free;
+        if (visible != cursorVisible_) {
+            // ImGui's backend shows the cursor every frame unless told to leave it alone.
+            ImGuiIO& io = ImGui::GetIO();
+            if (visible)
+                io.ConfigFlags &= ~ImGuiConfigFlags_NoMouseCursorChange;
+            else
+                io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+            SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+            cursorVisible_ = visible;
+        }
+    }
+
+    World& world_;
+    SettingsStore& store_;
+    Console& console_;
+    const WindowOptions& options_;
+    Session& session_;
+    Input& input_;
+    UiSystem& ui_;
+    Application& app_;
+    SceneRenderer renderer_;
+    UiRenderer uiRenderer_;
+    ImGuiGui gui_;
+    Inspector inspector_;
+    SdlAudio audio_;
+    MouseTouch touch_;
+    glm::vec2 mouse_{0.0f};
+    bool uiPressed_ = false;
+    bool gameButtons_[3] = {};
+    bool pausedByMinimize_ = false;
+    bool cursorLocked_ = false, cursorVisible_ = true;
+};
+
+}  // namespace
+
+int RunWindow(World& world, SettingsStore& store, Console& console, const WindowOptions& options) {
+    Session session;
+    if (!session.Open(console, options)) {
+        console.Error(kHeadlessHint);
+        return 2;
+    }
+    Loop loop(world, store, console, options, session);
+    int code = loop.Run();
+    if (code == 2 && options.screenshotPath.empty()) console.Error(kHeadlessHint);
+    return code;
+}
+
+}  // namespace dog

@@ -1,0 +1,91 @@
+// Sorting the live shapes into the renderer's instance lists.
+#if DOG_HAS_RENDER
+#include <gtest/gtest.h>
+
+#include "platform/render/ShapeBatches.h"
+#include "support/TestWorld.h"
+
+namespace dog::test {
+namespace {
+
+constexpr const char* kScene = R"json({
+  "objects": [
+    { "id": "a", "name": "Crate", "position": [1, 2, 3],
+      "components": [ { "type": "MeshShape", "shape": "Box", "size": [2, 4, 6], "color": [1, 0, 0, 1] } ] },
+    { "id": "b", "name": "Ground", "components": [ { "type": "MeshShape", "shape": "Plane", "size": [10, 7, 20] } ] },
+    { "id": "c", "name": "Mirror", "scale": [-1, 1, 1], "components": [ { "type": "MeshShape", "shape": "Box" } ] },
+    { "id": "d", "name": "Bubble", "components": [ { "type": "MeshShape", "shape": "Sphere", "color": [1, 1, 1, 0.5] } ] },
+    { "id": "e", "name": "Ghost", "components": [ { "type": "MeshShape", "shape": "Sphere", "color": [1, 1, 1, 0] } ] },
+    { "id": "f", "name": "Leg", "components": [ { "type": "MeshShape", "shape": "Capsule", "size": [0.6, 2, 0.6] } ] },
+    { "id": "g", "name": "Pebble", "components": [ { "type": "MeshShape", "shape": "Capsule", "size": [1, 0.4, 1] } ] }
+  ]
+})json";
+
+class ShapeBatchesTest : public ::testing::Test {
+  protected:
+    TestWorld tw{[](TypeRegistry& r) { RegisterShapes(r); }};
+    ShapeBatches batches;
+    void SetUp() override {
+        tw.Load(kScene);
+        batches.Collect(tw.world.FindSystem<ShapeSet>());
+    }
+    std::size_t Size(ShapeKind k, ShapePass p) const { return batches.Get(k, p).size(); }
+};
+
+TEST_F(ShapeBatchesTest, EachShapeGoesToItsPass) {
+    EXPECT_EQ(batches.count(), 6);  // the invisible one is left out
+    EXPECT_EQ(Size(ShapeKind::Box, ShapePass::Opaque), 1u);
+    EXPECT_EQ(Size(ShapeKind::Box, ShapePass::TwoSided), 1u)
+        << "a mirrored object turns its faces inside out";
+    EXPECT_EQ(Size(ShapeKind::Plane, ShapePass::TwoSided), 1u);
+    EXPECT_EQ(Size(ShapeKind::Sphere, ShapePass::Blended), 1u);
+    EXPECT_EQ(Size(ShapeKind::Sphere, ShapePass::Opaque), 0u);
+    EXPECT_EQ(Size(ShapeKind::Capsule, ShapePass::Opaque), 2u);
+}
+
+TEST_F(ShapeBatchesTest, MatricesCarryPlaceAndSize) {
+    const ShapeInstance& box = batches.Get(ShapeKind::Box, ShapePass::Opaque)[0];
+    glm::vec3 corner(box.model * glm::vec4(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_EQ(corner, glm::vec3(2, 4, 6));  // (1,2,3) + half of (2,4,6)
+    EXPECT_EQ(box.color, glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(box.capsule, glm::vec2(0));
+    // Normals stay perpendicular to the stretched faces: the top stays up.
+    glm::mat3 n(box.normal0, box.normal1, box.normal2);
+    glm::vec3 up = glm::normalize(n * glm::vec3(0, 1, 0));
+    EXPECT_NEAR(up.y, 1.0f, 1e-5f);
+
+    const ShapeInstance& plane = batches.Get(ShapeKind::Plane, ShapePass::TwoSided)[0];
+    EXPECT_EQ(glm::vec3(plane.model * glm::vec4(0.5f, 0, 0.5f, 1)), glm::vec3(5, 0, 10))
+        << "a plane ignores size.y";
+}
+
+TEST_F(ShapeBatchesTest, CapsulesKeepRoundEnds) {
+    const auto& caps = batches.Get(ShapeKind::Capsule, ShapePass::Opaque);
+    ASSERT_EQ(caps.size(), 2u);
+    for (const ShapeInstance& c : caps) {
+        EXPECT_EQ(glm::vec3(c.model * glm::vec4(1, 1, 1, 1)), glm::vec3(1))
+            << "no size in a capsule's matrix";
+        if (c.capsule.x > 0.4f) {
+            EXPECT_EQ(c.capsule, glm::vec2(0.5f, 0.0f)) << "shorter than wide: a sphere";
+        } else {
+            EXPECT_NEAR(c.capsule.x, 0.3f, 1e-6f);
+            EXPECT_NEAR(c.capsule.y, 0.7f, 1e-6f);  // 2 m tall: 0.3 + 1.4 + 0.3
+        }
+    }
+}
+
+TEST_F(ShapeBatchesTest, ListsAreRebuiltEachFrame) {
+    tw.Obj("Crate").SetActive(false);
+    tw.Get<MeshShape>("Bubble").color.a = 1;
+    batches.Collect(tw.world.FindSystem<ShapeSet>());
+    EXPECT_EQ(Size(ShapeKind::Box, ShapePass::Opaque), 0u);
+    EXPECT_EQ(Size(ShapeKind::Sphere, ShapePass::Blended), 0u);
+    EXPECT_EQ(Size(ShapeKind::Sphere, ShapePass::Opaque), 1u);
+    batches.Collect(nullptr);
+    EXPECT_EQ(batches.count(), 0);
+    EXPECT_TRUE(batches.Get(ShapeKind::Capsule, ShapePass::Opaque).empty());
+}
+
+}  // namespace
+}  // namespace dog::test
+#endif

@@ -1,0 +1,108 @@
+// Drawing the UI: the part a fill covers and where text lands in its box.
+// ImGui runs without a display here: a context, a built font atlas and the
+// background draw list are enough to read back the glyph vertices.
+#if DOG_HAS_RENDER
+#include <gtest/gtest.h>
+
+#include <imgui.h>
+
+#include "platform/render/UiDraw.h"
+
+namespace dog {
+namespace {
+
+TEST(LinearFill, CoversTheFilledPartFromItsOrigin) {
+    const Rect r{100, 50, 200, 40};
+    struct Case {
+        FillMethod method;
+        int origin;
+        float amount;
+        Rect want;
+    } cases[] = {
+        {FillMethod::Horizontal, 0, 0.25f, {100, 50, 50, 40}},  // from the left
+        {FillMethod::Horizontal, 1, 0.25f, {250, 50, 50, 40}},  // from the right
+        {FillMethod::Vertical, 0, 0.5f, {100, 70, 200, 20}},    // from the bottom (y is down)
+        {FillMethod::Vertical, 1, 0.5f, {100, 50, 200, 20}},    // from the top
+        {FillMethod::Horizontal, 0, 1.5f, {100, 50, 200, 40}},  // clamped
+        {FillMethod::Vertical, 0, -1.0f, {100, 90, 200, 0}},
+    };
+    for (const Case& c : cases) {
+        Rect got = LinearFill(r, c.method, c.origin, c.amount);
+        EXPECT_EQ(got, c.want) << "method " << int(c.method) << " origin " << c.origin << " amount "
+                               << c.amount;
+    }
+}
+
+class UiTextTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(1280, 720);
+        io.DeltaTime = 1.0f / 60.0f;
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        ImGui::NewFrame();
+    }
+    void TearDown() override {
+        ImGui::EndFrame();
+        ImGui::DestroyContext();
+    }
+
+    struct Box {
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        int rows = 0;  // distinct line tops
+    };
+    // Bounds of what one DrawUiText call put on a fresh draw list.
+    Box Draw(const Rect& r, std::string_view text, TextAnchor anchor, float size = 13.0f) {
+        ImDrawList* list = ImGui::GetBackgroundDrawList();
+        const int first = list->VtxBuffer.Size;
+        DrawUiText(*list, nullptr, size, r, text, anchor, {1, 1, 1, 1});
+        Box b;
+        std::vector<float> tops;
+        for (int i = first; i < list->VtxBuffer.Size; ++i) {
+            const ImVec2 p = list->VtxBuffer[i].pos;
+            b.x0 = std::min(b.x0, p.x), b.y0 = std::min(b.y0, p.y);
+            b.x1 = std::max(b.x1, p.x), b.y1 = std::max(b.y1, p.y);
+        }
+        for (int i = first; i < list->VtxBuffer.Size; i += 4) {
+            float line = std::floor((list->VtxBuffer[i].pos.y - r.y) / size);
+            if (std::find(tops.begin(), tops.end(), line) == tops.end()) tops.push_back(line);
+        }
+        b.rows = static_cast<int>(tops.size());
+        return b;
+    }
+};
+
+TEST_F(UiTextTest, AnchorsPlaceTheTextInItsBox) {
+    const Rect r{100, 100, 300, 80};
+    Box mid = Draw(r, "Play", TextAnchor::MiddleCenter);
+    EXPECT_NEAR((mid.x0 + mid.x1) / 2, 250, 3);
+    EXPECT_NEAR((mid.y0 + mid.y1) / 2, 140, 4);
+    Box ul = Draw(r, "Play", TextAnchor::UpperLeft);
+    EXPECT_NEAR(ul.x0, 100, 2);
+    EXPECT_NEAR(ul.y0, 100, 4);
+    Box lr = Draw(r, "Play", TextAnchor::LowerRight);
+    EXPECT_NEAR(lr.x1, 400, 2);
+    EXPECT_NEAR(lr.y1, 180, 4);
+}
+
+TEST_F(UiTextTest, LongTextWrapsInsideTheBoxAndLinesCentre) {
+    const Rect r{0, 0, 120, 200};
+    const char* text = "a rather long label that cannot fit on one line of this box";
+    Box left = Draw(r, text, TextAnchor::UpperLeft);
+    EXPECT_GT(left.rows, 2);
+    EXPECT_GE(left.x0, 0 - 1);
+    EXPECT_LE(left.x1, 120 + 1);
+    Box centred = Draw(r, text, TextAnchor::UpperCenter);
+    EXPECT_EQ(centred.rows, left.rows);
+    EXPECT_GT(centred.x0, left.x0) << "shorter lines move in from the left edge";
+    Box newline = Draw({0, 0, 400, 200}, "one\ntwo", TextAnchor::UpperLeft);
+    EXPECT_EQ(newline.rows, 2);
+}
+
+}  // namespace
+}  // namespace dog
+#endif

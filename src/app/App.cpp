@@ -1,5 +1,8 @@
 #include "app/App.h"
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <ctime>
 
@@ -26,6 +29,31 @@ std::filesystem::path ScenesDirOf(const AppOptions& o) {
 }
 
 }  // namespace
+
+std::filesystem::path DefaultConfigDir() {
+    if (const char* env = std::getenv("DOGSIM_CONFIG"); env && *env) return env;
+    return std::filesystem::path(DOG_SOURCE_DIR) / "config";
+}
+
+// The links the game may open: every string under "links" in links.json. A
+// missing or bad file leaves the list empty, so every link is refused.
+std::vector<std::string> LoadAllowedUrls(const std::filesystem::path& file, Console& console) {
+    std::vector<std::string> urls;
+    std::ifstream in(file);
+    if (!in) {
+        console.Logf("config: {} cannot be read; no links will open", file.string());
+        return urls;
+    }
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("links") || !doc["links"].is_object()) {
+        console.Logf("config: {} has no \"links\" object; no links will open", file.string());
+        return urls;
+    }
+    for (auto& [name, value] : doc["links"].items())
+        if (value.is_string()) urls.push_back(value.get<std::string>());
+        else console.Logf("config: {}: links.{} is not a string; ignored", file.string(), name);
+    return urls;
+}
 
 std::filesystem::path DefaultScenesDir() {
     if (const char* env = std::getenv("DOGSIM_SCENES"); env && *env) return env;
@@ -60,6 +88,9 @@ App::App(AppOptions options) : options_(std::move(options)), scenes_(ScenesDirOf
     world_->SetHeadless(options_.headless);
     if (options_.headless) world_->clock().UseSimulated(HeadlessClockStart());
     if (options_.seed) world_->random().Seed(*options_.seed);
+    world_->System<Application>().SetAllowedUrls(
+        LoadAllowedUrls((options_.configDir.empty() ? DefaultConfigDir() : options_.configDir) / "links.json",
+                        console_));
     if (!options_.analyticsOut.empty())
         analyticsFileOpen_ =
             world_->System<AnalyticsService>().SetOutputFile(options_.analyticsOut);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Console.h"
 #include "platform/engine/SceneFile.h"
@@ -20,6 +21,7 @@ namespace dog {
 
 struct AppOptions {
     std::filesystem::path scenesDir;    // empty: DefaultScenesDir()
+    std::filesystem::path configDir;    // empty: DefaultConfigDir() (links.json: the links that may open)
     std::filesystem::path storePath;    // empty: the store lives in memory only
     bool freshStore = false;            // delete the store file (and -wal, -shm) before opening
     std::optional<std::uint64_t> seed;  // the world's random source
@@ -34,6 +36,9 @@ struct AppOptions {
 
 // $DOGSIM_SCENES if set, else the source tree's scenes/.
 std::filesystem::path DefaultScenesDir();
+// $DOGSIM_CONFIG if set, else the source tree's config/.
+std::filesystem::path DefaultConfigDir();
+std::vector<std::string> LoadAllowedUrls(const std::filesystem::path& file, Console& console);
 
 class App {
   public:

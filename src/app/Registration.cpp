@@ -1,14 +1,19 @@
 #include "app/Registration.h"
 
+#include "activities/Activities.h"
 #include "ads/Ads.h"
 #include "app/AppTypes.h"
+#include "characters/Characters.h"
 #include "front_end/FrontEnd.h"
+#include "level/Level.h"
 #include "platform/engine/Media.h"
 #include "platform/engine/Shape.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/Ui.h"
+#include "platform/locomotion/Locomotion.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
+#include "platform/touch/TouchControls.h"
 
 namespace dog {
 
@@ -18,10 +23,15 @@ void RegisterAll(TypeRegistry& registry) {
     RegisterMedia(registry);
     RegisterShapes(registry);
     RegisterPhysics(registry);
+    RegisterLocomotion(registry);
+    RegisterTouch(registry);
     RegisterNavigation(registry);
     RegisterAppTypes(registry);
     RegisterAds(registry);
     RegisterFrontEnd(registry);
+    RegisterLevel(registry);
+    RegisterCharacters(registry);
+    RegisterActivities(registry);
 }
 
 }  // namespace dog

@@ -12,6 +12,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Input.h"
+#include "platform/touch/TouchControls.h"
 
 namespace dog {
 
@@ -361,10 +362,24 @@ void ScriptRunner::Call(const Command& c) {
 }
 
 // TouchControls come with their own subsystem; this is the one place to wire them.
+// A build registers their on-screen controls when it has them.
 void ScriptRunner::Touch(const Command& c) {
     RequireStarted(c);
-    if (!app_.registry().Find("TouchControls")) Stop("this build has no touch controls");
-    Stop("touch controls are not wired into play scripts yet");
+    if (!app_.registry().Find("TouchButton")) Stop("this build has no touch controls");
+    auto& controls = app_.world().System<TouchControls>();
+    if (c.verb == Verb::TouchAxis) {
+        if (!controls.HasAxis(c.name))
+            Stop("the touch controls have no axis '" + c.name +
+                 "' (axes: " + Join(controls.AxisNames()) + ")");
+        if (c.value.f < -1 || c.value.f > 1)
+            Stop(fmt::format("a touch axis goes from -1 to 1, not {}", c.value.f));
+        controls.SetAxis(c.name, static_cast<float>(c.value.f));
+        return;
+    }
+    if (!controls.HasButton(c.name))
+        Stop("the touch controls have no button '" + c.name +
+             "' (buttons: " + Join(controls.ButtonNames()) + ")");
+    controls.SetButton(c.name, c.verb == Verb::TouchHold);
 }
 
 void ScriptRunner::Move(const Command& c) {

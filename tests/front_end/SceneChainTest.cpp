@@ -10,6 +10,7 @@
 #include "front_end/FrontEnd.h"
 #include "front_end/GameData.h"
 #include "front_end/SoundManager.h"
+#include "level/GUIManager.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Audio.h"
@@ -20,13 +21,6 @@
 namespace dog {
 namespace {
 
-void RegisterFrontEndTypes(TypeRegistry& r) {
-    RegisterUi(r);
-    RegisterMedia(r);
-    RegisterAds(r);
-    RegisterFrontEnd(r);
-}
-
 // The library outlives the world (an asynchronous load may still be staging from it).
 struct ShippedScenes {
     SceneLibrary lib{DOG_SOURCE_DIR "/scenes"};
@@ -34,13 +28,19 @@ struct ShippedScenes {
 
 class SceneChain : public ::testing::Test, protected ShippedScenes, protected test::TestWorld {
 protected:
-    SceneChain() : test::TestWorld(RegisterFrontEndTypes) { world.SetScenes(&lib); }
+    SceneChain() { world.SetScenes(&lib); }
 
     const std::string& scene() const { return world.sceneName(); }
     std::string Logged() const {
         std::string all;
         for (auto& l : console.Captured()) all += l.text + "\n";
         return all;
+    }
+    // A first gameplay visit plays the tutorial, which shows no Home button.
+    void GoHome() {
+        ASSERT_NE(GUIManager::instance.get(), nullptr);
+        GUIManager::instance->Home();
+        Step();
     }
     void Tap(std::string_view path) {
         ASSERT_TRUE(Get<Button>(path).Click()) << path;
@@ -143,10 +143,11 @@ TEST_F(SceneChain, RaceAlwaysStartsAtLevelTwelveEvenAfterACareerLevel) {
     BootToMenu();
     MenuToModes();
     Tap("Canvas/Career");
-    Tap("Canvas/Level1");
+    StepSeconds(2);
+    Tap("Canvas/Scroll/Content/Level1");
     EXPECT_EQ(GameData::GetCurrentLevel(store), 0);
     ASSERT_TRUE(StepUntilStaged("MainScene")) << scene() << "\n" << Logged();
-    Tap("Canvas/Home");
+    GoHome();
     ASSERT_TRUE(StepUntil("MainMenu", 5));
     MenuToModes();
     Tap("Canvas/Race");
@@ -163,7 +164,7 @@ TEST_F(SceneChain, WholeChainFromBootToGameplayAndHomeAgain) {
     ASSERT_EQ(scene(), "Loading");
     // The loader stages on a worker thread; game time runs on meanwhile.
     ASSERT_TRUE(StepUntilStaged("MainScene")) << scene() << "\n" << Logged();
-    Tap("Canvas/Home");
+    GoHome();
     EXPECT_EQ(scene(), "Firstloading");
     EXPECT_TRUE(StepUntil("MainMenu", 5));
 }
@@ -176,7 +177,7 @@ TEST_F(SceneChain, PersistentManagersSurviveEveryLoadAndCopiesRemoveThemselves) 
     MenuToModes();
     Tap("Canvas/Race");
     ASSERT_TRUE(StepUntilStaged("MainScene")) << scene() << "\n" << Logged();
-    Tap("Canvas/Home");  // "Firstloading" again brings a second copy of each
+    GoHome();  // "Firstloading" again brings a second copy of each
     Step();
     EXPECT_EQ(SoundManager::instance.get(), sound);
     EXPECT_EQ(MediationManager::Instance.get(), ads);
@@ -198,7 +199,7 @@ TEST_F(SceneChain, MusicSwitchSurvivesATripAndTheMenuShowsTheMutedFaceAgain) {
     // The level's own ambience follows the switch, at the playing level.
     EXPECT_TRUE(Get<AudioSource>("Ambience").mute());
     EXPECT_FLOAT_EQ(Get<AudioSource>("Ambience").volume(), SoundManager::kMusicVolume);
-    Tap("Canvas/Home");
+    GoHome();
     ASSERT_TRUE(StepUntil("MainMenu", 5));
     EXPECT_TRUE(SoundManager::instance->musicMuted());
     EXPECT_TRUE(Obj("Canvas/MusicOff").activeSelf());

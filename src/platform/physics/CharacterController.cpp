@@ -42,7 +42,7 @@ bool CharacterController::SimpleMove(glm::vec3 speed) {
 
 ColliderShape CharacterController::localShape(glm::vec3 scale) const {
     ColliderShape s;
-    s.kind = ShapeKind::Capsule;
+    s.kind = ColliderKind::Capsule;
     s.axis = 1;
     s.center = center * scale;
     s.radius = std::abs(radius) * std::max(std::abs(scale.x), std::abs(scale.z));

@@ -21,15 +21,15 @@ float MaxAbs(float a, float b) {
 float ColliderShape::DistanceTo(glm::vec3 p) const {
     glm::vec3 local = glm::inverse(rotation) * (p - center);
     switch (kind) {
-        case ShapeKind::Box: {
+        case ColliderKind::Box: {
             glm::vec3 q = glm::abs(local) - halfExtents;
             float outside = glm::length(glm::max(q, glm::vec3(0.0f)));
             float inside = std::min(std::max(q.x, std::max(q.y, q.z)), 0.0f);
             return outside + inside;
         }
-        case ShapeKind::Sphere:
+        case ColliderKind::Sphere:
             return glm::length(local) - radius;
-        case ShapeKind::Capsule: {
+        case ColliderKind::Capsule: {
             glm::vec3 onAxis(0.0f);
             onAxis[axis] = std::clamp(local[axis], -halfHeight, halfHeight);
             return glm::length(local - onAxis) - radius;
@@ -77,13 +77,13 @@ Bounds Collider::bounds() const {
     glm::mat3 a(glm::abs(r[0]), glm::abs(r[1]), glm::abs(r[2]));
     glm::vec3 e(0.0f);
     switch (s.kind) {
-        case ShapeKind::Box:
+        case ColliderKind::Box:
             e = a * s.halfExtents;
             break;
-        case ShapeKind::Sphere:
+        case ColliderKind::Sphere:
             e = glm::vec3(s.radius);
             break;
-        case ShapeKind::Capsule: {
+        case ColliderKind::Capsule: {
             glm::vec3 axis(0.0f);
             axis[s.axis] = s.halfHeight;
             e = a * axis + glm::vec3(s.radius);
@@ -99,7 +99,7 @@ void Collider::Describe(TypeBuilder<Collider>& t) {
 
 ColliderShape BoxCollider::localShape(glm::vec3 scale) const {
     ColliderShape s;
-    s.kind = ShapeKind::Box;
+    s.kind = ColliderKind::Box;
     s.center = center * scale;
     s.halfExtents = glm::abs(size * scale) * 0.5f;
     return s;
@@ -111,7 +111,7 @@ void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
 
 ColliderShape SphereCollider::localShape(glm::vec3 scale) const {
     ColliderShape s;
-    s.kind = ShapeKind::Sphere;
+    s.kind = ColliderKind::Sphere;
     s.center = center * scale;
     s.radius = std::abs(radius) * std::max(std::abs(scale.x), MaxAbs(scale.y, scale.z));
     return s;
@@ -123,7 +123,7 @@ void SphereCollider::Describe(TypeBuilder<SphereCollider>& t) {
 
 ColliderShape CapsuleCollider::localShape(glm::vec3 scale) const {
     ColliderShape s;
-    s.kind = ShapeKind::Capsule;
+    s.kind = ColliderKind::Capsule;
     s.axis = direction >= 0 && direction <= 2 ? direction : 1;
     s.center = center * scale;
     float along = std::abs(scale[s.axis]);

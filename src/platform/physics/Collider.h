@@ -22,12 +22,12 @@ struct ColliderRec;
 struct Impl;
 }  // namespace physics
 
-enum class ShapeKind : std::uint8_t { Box, Sphere, Capsule };
+enum class ColliderKind : std::uint8_t { Box, Sphere, Capsule };
 
 // A shape placed in space: in the object's frame with its scale applied
 // (localShape) or in the world (worldShape).
 struct ColliderShape {
-    ShapeKind kind = ShapeKind::Box;
+    ColliderKind kind = ColliderKind::Box;
     glm::vec3 center{0.0f};  // m
     glm::quat rotation{1, 0, 0, 0};
     glm::vec3 halfExtents{0.5f};  // box, m

@@ -184,11 +184,11 @@ void RelativePose(const SceneObject& o, const SceneObject& body, glm::vec3& pos,
 
 float ShapeVolume(const ColliderShape& s) {
     switch (s.kind) {
-        case ShapeKind::Box:
+        case ColliderKind::Box:
             return 8.0f * s.halfExtents.x * s.halfExtents.y * s.halfExtents.z;
-        case ShapeKind::Sphere:
+        case ColliderKind::Sphere:
             return 4.18879f * s.radius * s.radius * s.radius;
-        case ShapeKind::Capsule:
+        case ColliderKind::Capsule:
             return 4.18879f * s.radius * s.radius * s.radius +
                    6.28319f * s.radius * s.radius * s.halfHeight;
     }
@@ -462,16 +462,16 @@ void Impl::RemoveEntry(int i) {
 
 std::unique_ptr<btCollisionShape> Impl::MakeShape(const ColliderShape& s) const {
     switch (s.kind) {
-        case ShapeKind::Box: {
+        case ColliderKind::Box: {
             glm::vec3 h = glm::max(glm::abs(s.halfExtents), glm::vec3(kMinSize));
             auto box = std::make_unique<btBoxShape>(ToBt(h));
             // The margin lies inside the box; keep it from swallowing thin boxes.
             box->setMargin(std::min(0.04f, 0.5f * std::min({h.x, h.y, h.z})));
             return box;
         }
-        case ShapeKind::Sphere:
+        case ColliderKind::Sphere:
             return std::make_unique<btSphereShape>(std::max(s.radius, kMinSize));
-        case ShapeKind::Capsule: {
+        case ColliderKind::Capsule: {
             float r = std::max(s.radius, kMinSize), h = 2.0f * std::max(s.halfHeight, 0.0f);
             if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(r, h);
             if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, h);

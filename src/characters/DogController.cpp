@@ -1,0 +1,120 @@
+#include "characters/DogController.h"
+
+#include "level/GameManager.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/SceneFile.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/UiControls.h"
+#include "platform/engine/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/touch/TouchControls.h"
+
+namespace dog {
+
+void DogController::OnCreate() {
+    instance = this;
+}
+
+void DogController::OnDestroy() {
+    if (instance.get() == this) instance = nullptr;
+}
+
+void DogController::OnFirstRun() {
+    if (int layer = LayerFromName("Animal"); layer >= 0) object().SetLayer(layer);
+    Allow = true;
+    if (auto* capsule = GetComponent<CapsuleCollider>()) {
+        playerCollider = capsule;
+        centerValues = capsule->center;
+    } else {
+        world().console().Logf(
+            "DogController on '{}': the dog has no CapsuleCollider; jumps will not lift it",
+            object().Path());
+    }
+    rb = GetComponent<Rigidbody>();
+    if (!rb)
+        world().console().Logf(
+            "DogController on '{}': the dog has no Rigidbody; jumps will not push it",
+            object().Path());
+    if (Button* b = Eatbtn.get()) {
+        Ref<DogController> self(this);
+        b->AddListener([self] {
+            if (DogController* d = self.get()) d->Eat();
+        });
+    }
+}
+
+// Held, not pressed: both states are asked for again every frame the buttons
+// stay down, "Attack" first, so "Fire1" lets "Fire2" through even mid-jump.
+void DogController::OnFrame() {
+    if (!Allow) return;
+    const auto& controls = world().System<TouchControls>();
+    Animator* a = animator.get();
+    if (!a && !warnedAnimator_ && (controls.GetButton("Fire1") || controls.GetButton("Fire2"))) {
+        world().console().Logf(
+            "DogController on '{}' has no animator; the attack and jump will not play",
+            object().Path());
+        warnedAnimator_ = true;
+    }
+    if (controls.GetButton("Fire1")) {
+        // An attack cuts a jump short: its landing event will not come, so land
+        // the capsule here or it would stay lifted until the next jump.
+        if (Jump) RestoreCapsule();
+        Jump = false;
+        if (auto* attack = GetComponent<SphereCollider>()) attack->SetEnabled(true);
+        if (a) a->Play("Attack");
+    }
+    if (controls.GetButton("Fire2") && !Jump)
+        if (a) a->Play("Jump");
+}
+
+void DogController::StartJump() {
+    Jump = true;
+    world().console().Log("JumpCalled");
+    if (CapsuleCollider* c = playerCollider.get()) c->center = jumpCenter;
+    if (Rigidbody* body = rb.get()) body->AddRelativeForce(kJumpImpulse, ForceMode::Impulse);
+}
+
+void DogController::FinishJump() {
+    Jump = false;
+    if (Rigidbody* body = rb.get()) body->Sleep();
+    RestoreCapsule();
+}
+
+void DogController::RestoreCapsule() {
+    if (CapsuleCollider* c = playerCollider.get()) c->center = centerValues;
+}
+
+void DogController::Eat() {
+    GameManager* gm = GameManager::instance.get();
+    if (!gm) {
+        world().console().Log("DogController.Eat: no level manager in the scene; nothing eats");
+        return;
+    }
+    world().console().Logf("{}", gm->activedogno);
+    ActivePlayer* dog = gm->Dog(gm->activedogno);
+    SceneObject* player = dog ? dog->Player.get() : nullptr;
+    if (!player) return;
+    Animator* a = nullptr;
+    if (auto* other = player->GetComponent<DogController>()) a = other->animator.get();
+    if (!a) a = player->GetComponentInChildren<Animator>(true);
+    if (!a) {
+        world().console().Logf("dog '{}' has no Animator; \"Eating\" does not play",
+                               player->Path());
+        return;
+    }
+    a->Play("Eating");
+}
+
+void DogController::Describe(TypeBuilder<DogController>& t) {
+    t.Field("animator", &DogController::animator)
+        .Field("Jump", &DogController::Jump)
+        .Field("Eatbtn", &DogController::Eatbtn)
+        .Field("Allow", &DogController::Allow)
+        .Field("jumpCenter", &DogController::jumpCenter)
+        .Op("StartJump", &DogController::StartJump)
+        .Op("FinishJump", &DogController::FinishJump)
+        .Op("Eat", &DogController::Eat);
+}
+
+}  // namespace dog

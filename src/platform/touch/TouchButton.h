@@ -1,0 +1,33 @@
+#pragma once
+// An on-screen button of the touch controls: holds `button` while its object
+// is pressed. Needs a PointerEvents on the same object (the UI routes presses
+// to it); Press and Release also serve bindings and scripts.
+#include <string>
+
+#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/UiListeners.h"
+
+namespace dog {
+
+class PointerEvents;
+
+class TouchButton : public Component {
+  public:
+    std::string button = "Fire1";  // the touch-controls button it holds
+
+    void Press();
+    void Release();
+    bool held() const { return held_; }
+
+    void OnEnable() override;
+    void OnDisable() override;  // lets go of a held button
+    static void Describe(TypeBuilder<TouchButton>& t);
+
+  private:
+    Ref<PointerEvents> events_;
+    ListenerId down_ = 0, up_ = 0;
+    bool held_ = false;
+    bool warned_ = false;
+};
+
+}  // namespace dog

@@ -1,0 +1,168 @@
+// Bones and the gift box met by the player's dog, and the two small
+// components that react to their object being switched.
+#include <gtest/gtest.h>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "activities/BoneParticle.h"
+#include "front_end/GameData.h"
+#include "level/NavmeshPathDraw.h"
+#include "platform/engine/Animator.h"
+#include "platform/physics/Collider.h"
+#include "support/TestWorld.h"
+
+namespace dog {
+namespace {
+
+using nlohmann::json;
+
+json Vec(glm::vec3 v) { return json::array({v.x, v.y, v.z}); }
+json Ref_(const std::string& id) { return {{"ref", id}}; }
+json Obj(const std::string& id, glm::vec3 pos = {}, json components = json::array(), bool active = true,
+         json children = json::array()) {
+    json o = {{"id", id}, {"name", id}, {"position", Vec(pos)}, {"active", active}, {"components", components.is_null() ? json::array() : std::move(components)}};
+    if (!children.empty()) o["children"] = std::move(children);
+    return o;
+}
+json Trigger() { return {{"type", "BoxCollider"}, {"isTrigger", true}, {"size", Vec({1, 1, 1})}}; }
+
+// The player's dog: a kinematic body with a second collider on a child, so
+// one touch can be two contacts.
+json Dog(glm::vec3 pos = {0, 0, -10}) {
+    json head = Obj("Head", {0, 0, 0.3f}, {{{"type", "SphereCollider"}, {"radius", 0.3}}});
+    head["tag"] = "Player";
+    json o = Obj("Dog", pos,
+                 {{{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
+                  {{"type", "SphereCollider"}, {"radius", 0.4}}},
+                 true, {head});
+    o["tag"] = "Player";
+    return o;
+}
+
+// Root B<i> with the trigger, the model, the glow and the (hidden) effect.
+json BoneAt(int i, glm::vec3 pos) {
+    std::string B = "B" + std::to_string(i);
+    json pickup = Obj(B + "Pick", {}, {Trigger(),
+                                       {{"type", "BoneParticle"},
+                                        {"glow", Ref_(B + "Glow")},
+                                        {"Mainparent", Ref_(B)},
+                                        {"Bone", Ref_(B + "Model")},
+                                        {"BoneEffect", Ref_(B + "Effect")}}});
+    return Obj(B, pos, {}, true, {pickup, Obj(B + "Model"), Obj(B + "Glow"), Obj(B + "Effect", {}, {}, false)});
+}
+
+class Pickups : public ::testing::Test {
+  protected:
+    test::TestWorld tw;
+    void Load(json objects) { tw.Load(json{{"objects", std::move(objects)}}.dump()); tw.Step(); }
+    void DogTo(glm::vec3 p) {
+        tw.Obj("Dog").transform().SetPosition(p);
+        tw.Step(3);
+    }
+    int Coins() { return tw.store.GetInt(keys::TotalScore); }
+    bool Active(const char* path) { return tw.Obj(path).activeSelf(); }
+};
+
+TEST_F(Pickups, TwoBonesGiveFortyCoinsAndACollectedBoneNothing) {
+    tw.store.SetInt(keys::TotalScore, 100);
+    Load({Dog(), BoneAt(1, {0, 0, 0}), BoneAt(2, {5, 0, 0})});
+    DogTo({0, 0, 0});
+    double picked = tw.world.time().time();  // the pick-up was in the last three frames
+    EXPECT_EQ(Coins(), 120) << "one bone, however many of the dog's colliders touch it";
+    EXPECT_FALSE(Active("B1/B1Model"));
+    EXPECT_FALSE(Active("B1/B1Glow"));
+    EXPECT_TRUE(Active("B1/B1Effect"));
+    EXPECT_FALSE(tw.Obj("B1/B1Pick").GetComponent<BoxCollider>()->enabled());
+
+    DogTo({5, 0, 0});
+    EXPECT_EQ(Coins(), 140);
+    DogTo({0, 0, 0});  // back where the first bone lay, its root not yet gone
+    EXPECT_EQ(Coins(), 140);
+
+    // Gone 3 s after the pick-up; nothing there to pick up any more.
+    tw.StepSeconds(picked + 2.9 - tw.world.time().time());
+    EXPECT_NE(tw.world.FindByPath("B1"), nullptr);
+    tw.StepSeconds(0.15);
+    EXPECT_EQ(tw.world.FindByPath("B1"), nullptr);
+    DogTo({5, 0, 0});
+    EXPECT_EQ(Coins(), 140);
+}
+
+TEST_F(Pickups, BoneIgnoresOtherBodies) {
+    json stranger = Dog();
+    stranger["tag"] = "Untagged";
+    stranger["children"][0]["tag"] = "Untagged";
+    Load({stranger, BoneAt(1, {0, 0, 0})});
+    DogTo({0, 0, 0});
+    EXPECT_EQ(tw.store.HasKey(keys::TotalScore), false);
+    EXPECT_TRUE(Active("B1/B1Model"));
+}
+
+json Guide() { return Obj("Guide", {}, {{{"type", "LineRenderer"}}, {{"type", "NavmeshPathDraw"}}}); }
+
+// The gift opens, swaps its objects and leads the guide on; the coin effect
+// is the animation's business and pays nothing. A second entry repeats it.
+TEST_F(Pickups, GiftBoxOpensSwapsAndLeadsTheGuideOn) {
+    json gift = Obj("Gift", {0, 0, 0},
+                    {Trigger(),
+                     {{"type", "Animator"}, {"enabled", false}},
+                     {{"type", "GiftBox"}, {"OffObject", Ref_("Closed")}, {"OnObject", Ref_("Opened")}, {"CoinsEffect", Ref_("Coins")}}});
+    Load({Guide(), Dog(), gift, Obj("Closed"), Obj("Opened", {3, 0, 3}, {}, false), Obj("Coins", {}, {}, false)});
+    DogTo({0, 0, 0});
+    EXPECT_TRUE(tw.Get<Animator>("Gift").enabled());
+    EXPECT_FALSE(Active("Closed"));
+    EXPECT_TRUE(Active("Opened"));
+    EXPECT_EQ(tw.Get<NavmeshPathDraw>("Guide").destination.get(), &tw.Obj("Opened"));
+    EXPECT_FALSE(Active("Coins"));
+    tw.world.CallOp(*tw.Obj("Gift").GetComponent("GiftBox"), "PlayEffect");
+    EXPECT_TRUE(Active("Coins"));
+    EXPECT_FALSE(tw.store.HasKey(keys::TotalScore));
+
+    tw.Obj("Closed").SetActive(true);
+    tw.Get<NavmeshPathDraw>("Guide").destination = nullptr;
+    DogTo({0, 0, -10});
+    DogTo({0, 0, 0});
+    EXPECT_FALSE(Active("Closed"));
+    EXPECT_EQ(tw.Get<NavmeshPathDraw>("Guide").destination.get(), &tw.Obj("Opened"));
+}
+
+TEST_F(Pickups, GiftBoxWithNothingSetStillOpens) {
+    Load({Dog(), Obj("Gift", {}, {Trigger(), {{"type", "GiftBox"}}})});
+    DogTo({0, 0, 0});
+    tw.world.CallOp(*tw.Obj("Gift").GetComponent("GiftBox"), "PlayEffect");
+    EXPECT_EQ(tw.console.Count("threw"), 0);
+}
+
+// Switched off, then destroyed: each time the guide gets the next target.
+TEST_F(Pickups, TargetUpdateHandsTheGuideItsNextDestination) {
+    Load({Guide(), Obj("Step", {}, {{{"type", "GenericTargetUpdate"}, {"target", Ref_("Next")}}}),
+          Obj("Blank", {}, {{{"type", "GenericTargetUpdate"}}}), Obj("Next"), Obj("Elsewhere")});
+    auto& guide = tw.Get<NavmeshPathDraw>("Guide");
+    tw.Obj("Step").SetActive(false);
+    EXPECT_EQ(guide.destination.get(), &tw.Obj("Next"));
+    guide.destination = &tw.Obj("Elsewhere");
+    tw.world.Destroy(&tw.Obj("Step"));
+    tw.Step();
+    EXPECT_EQ(guide.destination.get(), &tw.Obj("Next"));
+
+    tw.Obj("Blank").SetActive(false);  // no target: the guide keeps its aim
+    EXPECT_EQ(guide.destination.get(), &tw.Obj("Next"));
+}
+
+TEST_F(Pickups, DisableObjectHidesTheCatWheneverItsObjectIsShown) {
+    Load({Obj("Cat"), Obj("Show", {}, {{{"type", "GenericDisableObject"}, {"LevelCat", Ref_("Cat")}}}, false)});
+    EXPECT_TRUE(Active("Cat"));
+    tw.Obj("Show").SetActive(true);
+    EXPECT_FALSE(Active("Cat"));
+    tw.Obj("Cat").SetActive(true);
+    tw.Obj("Show").SetActive(false);
+    EXPECT_TRUE(Active("Cat"));
+    tw.Obj("Show").SetActive(true);
+    EXPECT_FALSE(Active("Cat"));
+}
+
+}  // namespace
+}  // namespace dog

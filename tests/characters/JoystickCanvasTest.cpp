@@ -6,6 +6,8 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/UiCanvas.h"
 #include "platform/engine/UiSystem.h"
+#include "platform/touch/TouchControls.h"
+#include "platform/touch/TouchStick.h"
 #include "support/TestWorld.h"
 
 namespace dog::test {
@@ -13,21 +15,21 @@ namespace {
 
 // 1280x720 canvas at one unit a pixel; the base centre, and the knob at rest,
 // is at (640, 360) px.
-std::string Scene(float limit) {
+std::string Scene(float limit, const std::string& more = "") {
     return R"json({"objects": [
       {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Base", "components": [{"type": "RectTransform", "size": [200, 200]}], "children": [
           {"name": "Knob", "components": [
             {"type": "RectTransform", "size": [60, 60]}, {"type": "Image"}, {"type": "PointerEvents"},
             {"type": "JoystickCanvas", "limit": )json" +
-           std::to_string(limit) + "}]}]}]}]}";
+           std::to_string(limit) + "}" + more + "]}]}]}]}";
 }
 
 constexpr glm::vec2 kCentre{640, 360};
 
 struct Stick : TestWorld {
-    explicit Stick(float limit = 50) {
-        Load(Scene(limit));
+    explicit Stick(float limit = 50, const std::string& more = "") {
+        Load(Scene(limit, more));
         Step();
         world.System<UiSystem>().PointerDown(kCentre);
     }
@@ -95,6 +97,21 @@ TEST(JoystickCanvas, FollowsTheLastTouchThatBeganMovedOrEnded) {
         s.Step();
         ExpectNear(s.js().position, c.position);
     }
+}
+
+// The gameplay HUD's stick: one knob moved by the JoystickCanvas also feeds
+// the touch controls' axes through a TouchStick that only reads it.
+TEST(JoystickCanvas, AKnobSharedWithATouchStickFeedsTheTouchAxes) {
+    Stick s(50, R"json(, {"type": "TouchStick", "limit": 50, "followFinger": false})json");
+    s.MouseAt({25, 10});
+    s.Step();
+    auto& tc = s.world.System<TouchControls>();
+    EXPECT_NEAR(tc.GetAxis("Horizontal"), 0.5f, 1e-5f);
+    EXPECT_NEAR(tc.GetAxis("Vertical"), -0.2f, 1e-5f);
+    s.world.System<UiSystem>().PointerUp(kCentre);
+    s.Step();
+    EXPECT_EQ(tc.GetAxisRaw("Horizontal"), 0.0f);
+    EXPECT_EQ(s.Get<TouchStick>("Canvas/Base/Knob").output(), glm::vec2(0, 0));
 }
 
 TEST(JoystickCanvas, HidingItWhileHeldReleasesIt) {

@@ -102,10 +102,11 @@ void AnimalController::OnPhysicsStep() {
         forward = amount * gait;
     }
     const glm::vec3 desired = Heading(yaw) * forward;
+    const glm::quat upright = glm::angleAxis(yaw, kUp);  // also undoes any tilt
+    const bool turn = std::abs(glm::dot(upright, q)) < 1 - 1e-7f;
 
     if (rb->isKinematic) {
-        glm::quat upright = glm::angleAxis(yaw, kUp);
-        if (std::abs(glm::dot(upright, q)) < 1 - 1e-7f) rb->MoveRotation(upright);
+        if (turn) rb->MoveRotation(upright);
         if (desired != glm::vec3(0.0f)) rb->MovePosition(t.position() + desired * dt);
         commanded_ = desired;
         speed_ = std::abs(forward);
@@ -116,12 +117,11 @@ void AnimalController::OnPhysicsStep() {
     const glm::vec3 ground(v.x, 0, v.z);
     speed_ = glm::length(ground);
     // A body put to sleep (a landing) stays still until it is steered again.
-    if (rb->IsSleeping() && desired == glm::vec3(0.0f)) {
+    if (rb->IsSleeping() && desired == glm::vec3(0.0f) && !turn) {
         commanded_ = desired;
         return;
     }
-    glm::quat upright = glm::angleAxis(yaw, kUp);
-    if (std::abs(glm::dot(upright, q)) < 1 - 1e-7f) rb->MoveRotation(upright);
+    if (turn) rb->MoveRotation(upright);
     if (glm::length(rb->angularVelocity()) > 1e-4f) rb->SetAngularVelocity({0, 0, 0});
 
     // What the body does beyond what we asked for last step is an outside push:

@@ -68,8 +68,10 @@ TEST(AnimalController, WalksOrRunsAlongItsFacing) {
 }
 
 TEST(AnimalController, TurnsFromTheStickOrHeadsWhereItPoints) {
-    {  // Turning steering: full right for half a second at 180 degrees per second.
+    {  // Turning steering: full right for half a second at 180 degrees per second,
+       // on a body that has gone to sleep at rest.
         DogWorld tw;
+        tw.body().Sleep();
         tw.tc().SetAxis("Horizontal", 1);
         tw.StepSeconds(0.5);
         tw.tc().SetAxis("Horizontal", 0);

@@ -29,7 +29,8 @@ struct Town {
         Block("Ground", {0, -0.05f, 0}, {200, 0.1f, 200}, false);
         for (int i = 0; i < 10; ++i)
             for (int j = 0; j < 10; ++j) {
-                glm::vec3 c(-90.0f + 20.0f * static_cast<float>(i), 0, -90.0f + 20.0f * static_cast<float>(j));
+                glm::vec3 c(-90.0f + 20.0f * static_cast<float>(i), 0,
+                            -90.0f + 20.0f * static_cast<float>(j));
                 std::string n = std::to_string(i) + "_" + std::to_string(j);
                 Block("Pavement" + n, c + glm::vec3(0, 0.075f, 0), {16, 0.15f, 16}, false);
                 Block("Building" + n, c + glm::vec3(0, 4.15f, 0), {13, 8, 13}, true);
@@ -66,7 +67,8 @@ struct Town {
         auto& mesh = world.System<NavMesh>();
         while (static_cast<int>(out.size()) < n) {
             glm::vec3 hit;
-            if (mesh.SamplePosition({u(rng), 0.2f, u(rng)}, 1.0f, hit)) out.push_back(hit + glm::vec3(0, 2, 0));
+            if (mesh.SamplePosition({u(rng), 0.2f, u(rng)}, 1.0f, hit))
+                out.push_back(hit + glm::vec3(0, 2, 0));
         }
         return out;
     }
@@ -90,7 +92,8 @@ void BM_PathGuideDraw(benchmark::State& state) {
         corners += line->positions.size();
         ++draws;
     }
-    state.counters["corners"] = benchmark::Counter(static_cast<double>(corners) / static_cast<double>(draws));
+    state.counters["corners"] =
+        benchmark::Counter(static_cast<double>(corners) / static_cast<double>(draws));
     state.counters["polygons"] = town.world.System<NavMesh>().polygonCount();
 }
 BENCHMARK(BM_PathGuideDraw)->Unit(benchmark::kMicrosecond);

@@ -7,7 +7,7 @@
 namespace dog {
 
 class BoneParticle : public Component {
-public:
+  public:
     static constexpr int kCoins = 20;
     static constexpr double kRemoveAfter = 3;  // s from pick-up to the root's destruction
 
@@ -22,7 +22,7 @@ public:
 
     static void Describe(TypeBuilder<BoneParticle>& t);
 
-private:
+  private:
     bool collected_ = false;
 };
 

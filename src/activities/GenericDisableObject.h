@@ -5,7 +5,7 @@
 namespace dog {
 
 class GenericDisableObject : public Component {
-public:
+  public:
     Ref<SceneObject> LevelCat;  // hidden each time this object is enabled
 
     void OnEnable() override;

@@ -6,7 +6,9 @@
 
 namespace dog {
 
-void GenericRotate::OnCreate() { instance = this; }
+void GenericRotate::OnCreate() {
+    instance = this;
+}
 
 void GenericRotate::OnDestroy() {
     if (instance.get() == this) instance = nullptr;

@@ -6,7 +6,7 @@
 namespace dog {
 
 class GenericRotate : public Component {
-public:
+  public:
     static inline Ref<GenericRotate> instance;  // the most recently created rotator
 
     float xRotationSpeed = 0;  // degrees/s about the own x axis

@@ -49,7 +49,8 @@ void GenericTargetMovement::OnFrame() {
 }
 
 void GenericTargetMovement::Describe(TypeBuilder<GenericTargetMovement>& t) {
-    t.Field("targets", &GenericTargetMovement::targets).Field("moveSpeed", &GenericTargetMovement::moveSpeed);
+    t.Field("targets", &GenericTargetMovement::targets)
+        .Field("moveSpeed", &GenericTargetMovement::moveSpeed);
 }
 
 }  // namespace dog

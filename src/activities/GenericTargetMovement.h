@@ -11,7 +11,7 @@
 namespace dog {
 
 class GenericTargetMovement : public Component {
-public:
+  public:
     static constexpr float kReachDistance = 0.1f;  // m: closer than this counts as reached
 
     std::vector<Ref<SceneObject>> targets;  // waypoints, in order; followed if they move
@@ -24,7 +24,7 @@ public:
 
     static void Describe(TypeBuilder<GenericTargetMovement>& t);
 
-private:
+  private:
     void LookAtTarget(int index);
     int currentTargetIndex_ = 0;
     bool warnedEmpty_ = false;

@@ -9,7 +9,11 @@ void GenericTargetUpdate::Hand() {
     if (NavmeshPathDraw* guide = NavmeshPathDraw::instance.get()) guide->destination = target;
 }
 
-void GenericTargetUpdate::OnDisable() { Hand(); }
-void GenericTargetUpdate::OnDestroy() { Hand(); }
+void GenericTargetUpdate::OnDisable() {
+    Hand();
+}
+void GenericTargetUpdate::OnDestroy() {
+    Hand();
+}
 
 }  // namespace dog

@@ -6,15 +6,17 @@
 namespace dog {
 
 class GenericTargetUpdate : public Component {
-public:
+  public:
     Ref<SceneObject> target;  // the guide's next destination; may be empty
 
     void OnDisable() override;
     void OnDestroy() override;
 
-    static void Describe(TypeBuilder<GenericTargetUpdate>& t) { t.Field("target", &GenericTargetUpdate::target); }
+    static void Describe(TypeBuilder<GenericTargetUpdate>& t) {
+        t.Field("target", &GenericTargetUpdate::target);
+    }
 
-private:
+  private:
     void Hand();
 };
 

@@ -16,8 +16,9 @@ void GiftBox::OnVolumeEnter(Collider& other) {
         if (NavmeshPathDraw* guide = NavmeshPathDraw::instance.get())
             guide->destination = on;
         else
-            world().console().Logf("GiftBox on '{}': no path guide in the scene; the line does not lead on",
-                                   object().Path());
+            world().console().Logf(
+                "GiftBox on '{}': no path guide in the scene; the line does not lead on",
+                object().Path());
     }
 }
 

@@ -8,7 +8,7 @@
 namespace dog {
 
 class GiftBox : public Component {
-public:
+  public:
     Ref<SceneObject> OffObject;    // hidden when reached; may be empty
     Ref<SceneObject> OnObject;     // shown when reached, the guide's next destination; may be empty
     Ref<SceneObject> CoinsEffect;  // shown by PlayEffect; may be empty

@@ -22,8 +22,9 @@ void Randomnly_SpawnObjects::OnFirstRun() {
 
     const int points = static_cast<int>(spawnPoints.size());
     if (points == 0)
-        world().console().Logf("Randomnly_SpawnObjects on '{}' has no spawnPoints; the dog starts where it stands",
-                               object().Path());
+        world().console().Logf(
+            "Randomnly_SpawnObjects on '{}' has no spawnPoints; the dog starts where it stands",
+            object().Path());
     for (int i = 0; points > 0 && i < numberOfObjectsToInstantiate; ++i) {
         SceneObject* point = spawnPoints[world().random().Range(0, points)].get();
         if (point) PlaceDog(*point);
@@ -40,8 +41,9 @@ void Randomnly_SpawnObjects::OnDestroy() {
 void Randomnly_SpawnObjects::PlaceDog(SceneObject& point) {
     GameManager* gm = GameManager::instance.get();
     if (!gm) {
-        world().console().Logf("Randomnly_SpawnObjects on '{}': no GameManager; the dog is not placed",
-                               object().Path());
+        world().console().Logf(
+            "Randomnly_SpawnObjects on '{}': no GameManager; the dog is not placed",
+            object().Path());
         return;
     }
     if (ActivePlayer* dog = gm->Dog(gm->activedogno))

@@ -9,9 +9,9 @@
 namespace dog {
 
 class Randomnly_SpawnObjects : public Component {
-public:
+  public:
     static inline Ref<Randomnly_SpawnObjects> instance;  // set at its first run
-    static constexpr double kCutSceneSeconds = 28.5;    // the opening cutscene's length
+    static constexpr double kCutSceneSeconds = 28.5;     // the opening cutscene's length
 
     std::vector<Ref<SceneObject>> spawnPoints;  // at least one (configuration)
     int numberOfObjectsToInstantiate = 11;      // draws; the last one decides
@@ -23,7 +23,7 @@ public:
 
     static void Describe(TypeBuilder<Randomnly_SpawnObjects>& t);
 
-private:
+  private:
     Sequence delaytoCutSceneStop();
     void PlaceDog(SceneObject& point);
 };

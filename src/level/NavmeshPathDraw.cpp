@@ -24,7 +24,9 @@ void NavmeshPathDraw::OnCreate() {
 
 // The first line waits for the first run: at creation the scene's colliders
 // are not in the physics world yet, so the ground probes would find nothing.
-void NavmeshPathDraw::OnFirstRun() { Draw(); }
+void NavmeshPathDraw::OnFirstRun() {
+    Draw();
+}
 
 void NavmeshPathDraw::OnDestroy() {
     if (instance.get() == this) instance = nullptr;

@@ -2,7 +2,9 @@
 // The path guide: a line on the ground along the navigation mesh from this
 // object to `destination`, recomputed every `recalculationTime` seconds.
 // Level code, choices, the tutorial and pickups move `destination`; an empty
-// one leaves the last line as it is. One per gameplay scene.
+// one leaves the last line as it is. In "MainScene" each playable dog carries
+// one, so the line starts at the dog; only the live dog's guide runs, and the
+// newest created is `instance`.
 #include <string_view>
 
 #include "platform/engine/Effects.h"

@@ -19,11 +19,19 @@ namespace {
 
 using nlohmann::json;
 
-json Vec(glm::vec3 v) { return json::array({v.x, v.y, v.z}); }
-json Ref_(const std::string& id) { return {{"ref", id}}; }
-json Obj(const std::string& id, glm::vec3 pos = {}, json components = json::array(), bool active = true,
-         json children = json::array()) {
-    json o = {{"id", id}, {"name", id}, {"position", Vec(pos)}, {"active", active}, {"components", components.is_null() ? json::array() : std::move(components)}};
+json Vec(glm::vec3 v) {
+    return json::array({v.x, v.y, v.z});
+}
+json Ref_(const std::string& id) {
+    return {{"ref", id}};
+}
+json Obj(const std::string& id, glm::vec3 pos = {}, json components = json::array(),
+         bool active = true, json children = json::array()) {
+    json o = {{"id", id},
+              {"name", id},
+              {"position", Vec(pos)},
+              {"active", active},
+              {"components", components.is_null() ? json::array() : std::move(components)}};
     if (!children.empty()) o["children"] = std::move(children);
     return o;
 }
@@ -39,19 +47,21 @@ json Scene(int points, int draws = 11) {
         spawn.push_back(p);
         refs.push_back(Ref_(id));
     }
-    json spawner = Obj("Spawner", {}, {{{"type", "Randomnly_SpawnObjects"},
-                                        {"spawnPoints", refs},
-                                        {"numberOfObjectsToInstantiate", draws},
-                                        {"Cutscenefreeroam", Ref_("Intro")},
-                                        {"panelinst", Ref_("Panel")}}});
+    json spawner = Obj("Spawner", {},
+                       {{{"type", "Randomnly_SpawnObjects"},
+                         {"spawnPoints", refs},
+                         {"numberOfObjectsToInstantiate", draws},
+                         {"Cutscenefreeroam", Ref_("Intro")},
+                         {"panelinst", Ref_("Panel")}}});
     json town = Obj("Town", {}, {}, false, {spawner, Obj("Intro"), Obj("Panel", {}, {}, false)});
     json levels = json::array();
     for (int i = 0; i < 12; ++i) levels.push_back({{"target", 1}});
     levels[11]["LevelObject"] = Ref_("Town");
     json players = {{{"Player", Ref_("Dog0")}}, {{"Player", Ref_("Dog1")}}};
-    json gm = Obj("GM", {}, {{{"type", "GameManager"}, {"levelinfo", levels}, {"activePlayer", players}}});
-    json objects = {gm, Obj("Dog0", {-5, 0, 0}, {}, false), Obj("Dog1", {-8, 0, 0}, {}, false), town,
-                    Obj("Points", {}, {}, true, spawn)};
+    json gm = Obj("GM", {},
+                  {{{"type", "GameManager"}, {"levelinfo", levels}, {"activePlayer", players}}});
+    json objects = {gm, Obj("Dog0", {-5, 0, 0}, {}, false), Obj("Dog1", {-8, 0, 0}, {}, false),
+                    town, Obj("Points", {}, {}, true, spawn)};
     return {{"objects", objects}};
 }
 
@@ -76,10 +86,12 @@ TEST_F(FreeRoamSpawn, OneSpawnPointAndTheIntroOnTheFirstVisitOnly) {
     SceneObject& point = tw.Obj("Points/SP0");
     EXPECT_TRUE(dog.activeSelf());
     EXPECT_NEAR(glm::length(dog.transform().position() - point.transform().position()), 0, 1e-5f);
-    EXPECT_NEAR(std::abs(glm::dot(dog.transform().rotation(), point.transform().rotation())), 1, 1e-5f);
+    EXPECT_NEAR(std::abs(glm::dot(dog.transform().rotation(), point.transform().rotation())), 1,
+                1e-5f);
     EXPECT_EQ(tw.Obj("Dog0").transform().position(), glm::vec3(-5, 0, 0));
     EXPECT_EQ(GameManager::instance->levelinfo[11].PlayerPos.get(), &point);
-    EXPECT_EQ(Randomnly_SpawnObjects::instance.get(), &tw.Get<Randomnly_SpawnObjects>("Town/Spawner"));
+    EXPECT_EQ(Randomnly_SpawnObjects::instance.get(),
+              &tw.Get<Randomnly_SpawnObjects>("Town/Spawner"));
 
     // 28.5 s of intro, then the start instruction and the key, once.
     EXPECT_TRUE(Active("Town/Intro"));
@@ -110,7 +122,9 @@ TEST_F(FreeRoamSpawn, DogEndsOnTheLastPointDrawn) {
         Visit(Scene(4));
         SceneObject* pos = GameManager::instance->levelinfo[11].PlayerPos.get();
         ASSERT_NE(pos, nullptr);
-        EXPECT_NEAR(glm::length(tw.Obj("Dog1").transform().position() - pos->transform().position()), 0, 1e-5f);
+        EXPECT_NEAR(
+            glm::length(tw.Obj("Dog1").transform().position() - pos->transform().position()), 0,
+            1e-5f);
         used[pos->name().back() - '0']++;
     }
     EXPECT_GE(std::count_if(std::begin(used), std::end(used), [](int n) { return n > 0; }), 2);

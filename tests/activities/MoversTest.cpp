@@ -16,9 +16,12 @@ namespace {
 
 using nlohmann::json;
 
-json Vec(glm::vec3 v) { return json::array({v.x, v.y, v.z}); }
+json Vec(glm::vec3 v) {
+    return json::array({v.x, v.y, v.z});
+}
 json Obj(const std::string& id, glm::vec3 pos, json components = json::array()) {
-    return {{"id", id}, {"name", id}, {"position", Vec(pos)}, {"components", std::move(components)}};
+    return {
+        {"id", id}, {"name", id}, {"position", Vec(pos)}, {"components", std::move(components)}};
 }
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -36,7 +39,10 @@ class Mover : public ::testing::Test {
             refs.push_back({{"ref", id}});
         }
         objects.push_back(Obj("Mover", {0, 0, 0},
-                              {{{"type", "GenericTargetMovement"}, {"targets", refs}, {"moveSpeed", speed}, {"enabled", enabled}}}));
+                              {{{"type", "GenericTargetMovement"},
+                                {"targets", refs},
+                                {"moveSpeed", speed},
+                                {"enabled", enabled}}}));
         tw.Load(json{{"objects", objects}}.dump());
     }
     GenericTargetMovement& mover() { return tw.Get<GenericTargetMovement>("Mover"); }
@@ -73,7 +79,8 @@ TEST_F(Mover, WaypointsFiveCentimetresApartAdvanceOnePerFrame) {
     for (int frame = 1; frame <= 12; ++frame) {
         tw.Step();
         EXPECT_EQ(mover().currentTargetIndex(), frame);
-        EXPECT_NEAR(at().position().x, 0.05f * static_cast<float>(frame), 1e-5f) << "never past a waypoint";
+        EXPECT_NEAR(at().position().x, 0.05f * static_cast<float>(frame), 1e-5f)
+            << "never past a waypoint";
     }
     EXPECT_FALSE(mover().enabled());
 }
@@ -123,7 +130,8 @@ TEST_F(Mover, EnablingAgainRestartsTheChain) {
     EXPECT_EQ(mover().currentTargetIndex(), 0);
     EXPECT_EQ(tw.console.Count("Index :0"), 2);
     tw.Step();
-    EXPECT_LT(glm::length(at().position() - glm::vec3(0, 0, 2)), glm::length(halted - glm::vec3(0, 0, 2)));
+    EXPECT_LT(glm::length(at().position() - glm::vec3(0, 0, 2)),
+              glm::length(halted - glm::vec3(0, 0, 2)));
 }
 
 TEST_F(Mover, WithoutWaypointsDoesNothing) {
@@ -174,7 +182,8 @@ TEST(Rotate, UpdateValuesTurnsAboutTheObjectsOwnAxes) {
     glm::quat want = start * glm::angleAxis(glm::radians(60.0f), glm::vec3(0, 1, 0));
     EXPECT_LT(AngleBetween(t.rotation(), want), 0.05f);
     EXPECT_NEAR(glm::length(t.up() - ownUp), 0, 1e-4f);
-    EXPECT_NEAR(glm::degrees(std::acos(glm::clamp(glm::dot(t.forward(), start * glm::vec3(0, 0, 1)), -1.0f, 1.0f))),
+    EXPECT_NEAR(glm::degrees(std::acos(
+                    glm::clamp(glm::dot(t.forward(), start * glm::vec3(0, 0, 1)), -1.0f, 1.0f))),
                 60, 0.05f);
 
     ride.UpdateValues(0, 0, 0);

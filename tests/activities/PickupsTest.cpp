@@ -19,15 +19,25 @@ namespace {
 
 using nlohmann::json;
 
-json Vec(glm::vec3 v) { return json::array({v.x, v.y, v.z}); }
-json Ref_(const std::string& id) { return {{"ref", id}}; }
-json Obj(const std::string& id, glm::vec3 pos = {}, json components = json::array(), bool active = true,
-         json children = json::array()) {
-    json o = {{"id", id}, {"name", id}, {"position", Vec(pos)}, {"active", active}, {"components", components.is_null() ? json::array() : std::move(components)}};
+json Vec(glm::vec3 v) {
+    return json::array({v.x, v.y, v.z});
+}
+json Ref_(const std::string& id) {
+    return {{"ref", id}};
+}
+json Obj(const std::string& id, glm::vec3 pos = {}, json components = json::array(),
+         bool active = true, json children = json::array()) {
+    json o = {{"id", id},
+              {"name", id},
+              {"position", Vec(pos)},
+              {"active", active},
+              {"components", components.is_null() ? json::array() : std::move(components)}};
     if (!children.empty()) o["children"] = std::move(children);
     return o;
 }
-json Trigger() { return {{"type", "BoxCollider"}, {"isTrigger", true}, {"size", Vec({1, 1, 1})}}; }
+json Trigger() {
+    return {{"type", "BoxCollider"}, {"isTrigger", true}, {"size", Vec({1, 1, 1})}};
+}
 
 // The player's dog: a kinematic body with a second collider on a child, so
 // one touch can be two contacts.
@@ -45,19 +55,24 @@ json Dog(glm::vec3 pos = {0, 0, -10}) {
 // Root B<i> with the trigger, the model, the glow and the (hidden) effect.
 json BoneAt(int i, glm::vec3 pos) {
     std::string B = "B" + std::to_string(i);
-    json pickup = Obj(B + "Pick", {}, {Trigger(),
-                                       {{"type", "BoneParticle"},
-                                        {"glow", Ref_(B + "Glow")},
-                                        {"Mainparent", Ref_(B)},
-                                        {"Bone", Ref_(B + "Model")},
-                                        {"BoneEffect", Ref_(B + "Effect")}}});
-    return Obj(B, pos, {}, true, {pickup, Obj(B + "Model"), Obj(B + "Glow"), Obj(B + "Effect", {}, {}, false)});
+    json pickup = Obj(B + "Pick", {},
+                      {Trigger(),
+                       {{"type", "BoneParticle"},
+                        {"glow", Ref_(B + "Glow")},
+                        {"Mainparent", Ref_(B)},
+                        {"Bone", Ref_(B + "Model")},
+                        {"BoneEffect", Ref_(B + "Effect")}}});
+    return Obj(B, pos, {}, true,
+               {pickup, Obj(B + "Model"), Obj(B + "Glow"), Obj(B + "Effect", {}, {}, false)});
 }
 
 class Pickups : public ::testing::Test {
   protected:
     test::TestWorld tw;
-    void Load(json objects) { tw.Load(json{{"objects", std::move(objects)}}.dump()); tw.Step(); }
+    void Load(json objects) {
+        tw.Load(json{{"objects", std::move(objects)}}.dump());
+        tw.Step();
+    }
     void DogTo(glm::vec3 p) {
         tw.Obj("Dog").transform().SetPosition(p);
         tw.Step(3);
@@ -101,7 +116,9 @@ TEST_F(Pickups, BoneIgnoresOtherBodies) {
     EXPECT_TRUE(Active("B1/B1Model"));
 }
 
-json Guide() { return Obj("Guide", {}, {{{"type", "LineRenderer"}}, {{"type", "NavmeshPathDraw"}}}); }
+json Guide() {
+    return Obj("Guide", {}, {{{"type", "LineRenderer"}}, {{"type", "NavmeshPathDraw"}}});
+}
 
 // The gift opens, swaps its objects and leads the guide on; the coin effect
 // is the animation's business and pays nothing. A second entry repeats it.
@@ -109,8 +126,12 @@ TEST_F(Pickups, GiftBoxOpensSwapsAndLeadsTheGuideOn) {
     json gift = Obj("Gift", {0, 0, 0},
                     {Trigger(),
                      {{"type", "Animator"}, {"enabled", false}},
-                     {{"type", "GiftBox"}, {"OffObject", Ref_("Closed")}, {"OnObject", Ref_("Opened")}, {"CoinsEffect", Ref_("Coins")}}});
-    Load({Guide(), Dog(), gift, Obj("Closed"), Obj("Opened", {3, 0, 3}, {}, false), Obj("Coins", {}, {}, false)});
+                     {{"type", "GiftBox"},
+                      {"OffObject", Ref_("Closed")},
+                      {"OnObject", Ref_("Opened")},
+                      {"CoinsEffect", Ref_("Coins")}}});
+    Load({Guide(), Dog(), gift, Obj("Closed"), Obj("Opened", {3, 0, 3}, {}, false),
+          Obj("Coins", {}, {}, false)});
     DogTo({0, 0, 0});
     EXPECT_TRUE(tw.Get<Animator>("Gift").enabled());
     EXPECT_FALSE(Active("Closed"));
@@ -153,7 +174,8 @@ TEST_F(Pickups, TargetUpdateHandsTheGuideItsNextDestination) {
 }
 
 TEST_F(Pickups, DisableObjectHidesTheCatWheneverItsObjectIsShown) {
-    Load({Obj("Cat"), Obj("Show", {}, {{{"type", "GenericDisableObject"}, {"LevelCat", Ref_("Cat")}}}, false)});
+    Load({Obj("Cat"),
+          Obj("Show", {}, {{{"type", "GenericDisableObject"}, {"LevelCat", Ref_("Cat")}}}, false)});
     EXPECT_TRUE(Active("Cat"));
     tw.Obj("Show").SetActive(true);
     EXPECT_FALSE(Active("Cat"));

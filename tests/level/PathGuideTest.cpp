@@ -18,19 +18,23 @@ namespace {
 
 using nlohmann::json;
 
-json Vec(glm::vec3 v) { return json::array({v.x, v.y, v.z}); }
+json Vec(glm::vec3 v) {
+    return json::array({v.x, v.y, v.z});
+}
 
 json Obj(const std::string& id, glm::vec3 pos, json components = json::array()) {
-    return {{"id", id}, {"name", id}, {"position", Vec(pos)}, {"components", std::move(components)}};
+    return {
+        {"id", id}, {"name", id}, {"position", Vec(pos)}, {"components", std::move(components)}};
 }
 
 // A walkable 40 m square whose surface is at y = 0, the pivot of its object.
 // Its solid box reaches from 0 to 6 m: a probe that took the height of the
 // point hit (6) would ask the mesh for a point 6 m above it and find none.
 json Ground() {
-    json g = Obj("Ground", {0, 0, 0},
-                 {{{"type", "NavSurface"}, {"size", Vec({40, 0.1f, 40})}, {"center", Vec({0, -0.05f, 0})}},
-                  {{"type", "BoxCollider"}, {"size", Vec({40, 6, 40})}, {"center", Vec({0, 3, 0})}}});
+    json g = Obj(
+        "Ground", {0, 0, 0},
+        {{{"type", "NavSurface"}, {"size", Vec({40, 0.1f, 40})}, {"center", Vec({0, -0.05f, 0})}},
+         {{"type", "BoxCollider"}, {"size", Vec({40, 6, 40})}, {"center", Vec({0, 3, 0})}}});
     g["layer"] = "Ground";
     return g;
 }
@@ -47,7 +51,8 @@ class PathGuide : public ::testing::Test {
 
     void Load(json guideFields, json line = json::object()) {
         if (!guideFields.contains("destination")) guideFields["destination"] = {{"ref", "Dest"}};
-        if (!guideFields.contains("groundLayers")) guideFields["groundLayers"] = LayerMask({"Ground"});
+        if (!guideFields.contains("groundLayers"))
+            guideFields["groundLayers"] = LayerMask({"Ground"});
         json objects = {Ground(), Guide(guideFields, line), Obj("Dest", {5, 20, 5})};
         tw.Load(json{{"objects", objects}}.dump());
         tw.Step();  // the first run draws the first line
@@ -103,7 +108,8 @@ TEST_F(PathGuide, RecomputesEverySixthOrSeventhFrame) {
     EXPECT_LE(redrawn.front(), 7);
     for (std::size_t i = 1; i < redrawn.size(); ++i) {
         int gap = redrawn[i] - redrawn[i - 1];
-        EXPECT_TRUE(gap == 6 || gap == 7) << "between frames " << redrawn[i - 1] << " and " << redrawn[i];
+        EXPECT_TRUE(gap == 6 || gap == 7)
+            << "between frames " << redrawn[i - 1] << " and " << redrawn[i];
     }
 }
 
@@ -178,7 +184,9 @@ TEST_F(PathGuide, LineWithoutMaterialGetsThePathMaterial) {
 
 TEST_F(PathGuide, GuideWithoutLineStillRunsAndSaysSo) {
     json guide = Obj("Guide", {-10, 8, -10},
-                     {{{"type", "NavmeshPathDraw"}, {"destination", {{"ref", "Dest"}}}, {"groundLayers", LayerMask({"Ground"})}}});
+                     {{{"type", "NavmeshPathDraw"},
+                       {"destination", {{"ref", "Dest"}}},
+                       {"groundLayers", LayerMask({"Ground"})}}});
     tw.Load(json{{"objects", {Ground(), guide, Obj("Dest", {5, 20, 5})}}}.dump());
     tw.Step();
     EXPECT_EQ(tw.console.Count("has no LineRenderer"), 1);

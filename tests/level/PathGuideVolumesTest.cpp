@@ -19,6 +19,7 @@
 #include "platform/engine/Gui.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/UiCanvas.h"
+#include "platform/physics/Collider.h"
 #include "support/TestWorld.h"
 
 namespace dog {
@@ -26,17 +27,26 @@ namespace {
 
 using nlohmann::json;
 
-json Vec(glm::vec3 v) { return json::array({v.x, v.y, v.z}); }
+json Vec(glm::vec3 v) {
+    return json::array({v.x, v.y, v.z});
+}
 json Ref_(const std::string& id, const char* component = nullptr) {
     json r = {{"ref", id}};
     if (component) r["component"] = component;
     return r;
 }
-json Obj(const std::string& id, glm::vec3 pos = {}, json components = json::array(), bool active = true) {
-    return {{"id", id}, {"name", id}, {"position", Vec(pos)}, {"active", active}, {"components", components.is_null() ? json::array() : std::move(components)}};
+json Obj(const std::string& id, glm::vec3 pos = {}, json components = json::array(),
+         bool active = true) {
+    return {{"id", id},
+            {"name", id},
+            {"position", Vec(pos)},
+            {"active", active},
+            {"components", components.is_null() ? json::array() : std::move(components)}};
 }
 json Volume(const std::string& id, glm::vec3 pos, const char* type) {
-    return Obj(id, pos, {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", Vec({2, 2, 2})}}, {{"type", type}}});
+    return Obj(id, pos,
+               {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", Vec({2, 2, 2})}},
+                {{"type", type}}});
 }
 // A body that volumes notice: kinematic, so only code moves it.
 json Body(const std::string& id, glm::vec3 pos, const char* tag) {
@@ -49,9 +59,14 @@ json Body(const std::string& id, glm::vec3 pos, const char* tag) {
 
 // Level 0 with `goals` goals, its TriggerPath at (0, 0, 20); one dog.
 json Manager(int goals) {
-    json level = {{"LevelObject", Ref_("Level")}, {"TriggerPath", Ref_("Path")}, {"target", goals},
+    json level = {{"LevelObject", Ref_("Level")},
+                  {"TriggerPath", Ref_("Path")},
+                  {"target", goals},
                   {"cutSceneTime", 1}};
-    return Obj("GM", {}, {{{"type", "GameManager"}, {"levelinfo", {level}}, {"activePlayer", {{{"Player", Ref_("Dog")}}}}}});
+    return Obj("GM", {},
+               {{{"type", "GameManager"},
+                 {"levelinfo", {level}},
+                 {"activePlayer", {{{"Player", Ref_("Dog")}}}}}});
 }
 
 json GuideObj() {
@@ -59,7 +74,9 @@ json GuideObj() {
 }
 
 json Walkable() {
-    return Obj("Ground", {}, {{{"type", "NavSurface"}, {"size", Vec({60, 0.1f, 60})}, {"center", Vec({0, -0.05f, 0})}}});
+    return Obj(
+        "Ground", {},
+        {{{"type", "NavSurface"}, {"size", Vec({60, 0.1f, 60})}, {"center", Vec({0, -0.05f, 0})}}});
 }
 
 class Volumes : public ::testing::Test {
@@ -79,7 +96,8 @@ class Volumes : public ::testing::Test {
 };
 
 TEST_F(Volumes, LevelManagerAimsTheRealGuide) {
-    Load({Walkable(), Manager(1), GuideObj(), Obj("Level", {}, {}, false), Obj("Path", {0, 0, 20}), Body("Dog", {}, "Player")});
+    Load({Walkable(), Manager(1), GuideObj(), Obj("Level", {}, {}, false), Obj("Path", {0, 0, 20}),
+          Body("Dog", {}, "Player")});
     EXPECT_EQ(tw.Get<NavmeshPathDraw>("Guide").destination.get(), &tw.Obj("Path"));
     tw.Step(7);
     EXPECT_GE(tw.Get<LineRenderer>("Guide").positionCount(), 2);
@@ -101,6 +119,50 @@ TEST_F(Volumes, EachEntryIntoTheGoalVolumeCountsAGoal) {
     EXPECT_TRUE(tw.Obj("Goal").activeSelf());
 }
 
+// The scene's dogs carry a solid body and a sensor volume at the front: one
+// dog is one entry, however many of its colliders touch the goal; contacts
+// that end silently (switched off, deactivated) let the next touch count.
+TEST_F(Volumes, DogWithABodyAndASensorEntersOnce) {
+    json dog = Body("Dog", {}, "Player");
+    dog["components"].push_back({{"type", "SphereCollider"},
+                                 {"isTrigger", true},
+                                 {"radius", 0.3},
+                                 {"center", Vec({0, 0, 0.6f})}});
+    Load({Manager(9), Obj("Level", {}, {}, false), Obj("Path"), dog,
+          Volume("Goal", {0, 0, 10}, "LevelSuccess")});
+    SceneObject& d = tw.Obj("Dog");
+    auto colliders = d.GetComponents<Collider>();
+    ASSERT_EQ(colliders.size(), 2u);
+    Collider& sensor = *colliders[1];
+
+    MoveTo("Dog", {0, 0, 8.9f});  // the sensor reaches in, the body not yet
+    EXPECT_EQ(Goals(), 8);
+    MoveTo("Dog", {0, 0, 10});
+    EXPECT_EQ(Goals(), 8);
+    sensor.SetEnabled(false);
+    tw.Step(3);
+    sensor.SetEnabled(true);
+    tw.Step(3);
+    EXPECT_EQ(Goals(), 8) << "the body never left";
+
+    d.SetActive(false);
+    tw.Step(3);
+    d.SetActive(true);
+    tw.Step(3);
+    EXPECT_EQ(Goals(), 7) << "back in the volume: a new entry";
+
+    Collider& goal = tw.Get<BoxCollider>("Goal");
+    goal.SetEnabled(false);
+    tw.Step(3);
+    goal.SetEnabled(true);
+    tw.Step(3);
+    EXPECT_EQ(Goals(), 6);
+
+    MoveTo("Dog", {0, 0, 0});
+    MoveTo("Dog", {0, 0, 10});
+    EXPECT_EQ(Goals(), 5);
+}
+
 TEST_F(Volumes, GoalVolumeWithoutLevelManagerSaysSo) {
     Load({Body("Dog", {}, "Player"), Volume("Goal", {0, 0, 10}, "LevelSuccess")});
     MoveTo("Dog", {0, 0, 10});
@@ -110,7 +172,8 @@ TEST_F(Volumes, GoalVolumeWithoutLevelManagerSaysSo) {
 // The guide loses its target but keeps the line; the volume switches off.
 TEST_F(Volumes, ClearingVolumeEmptiesTheDestinationAndLeavesTheLine) {
     Load({Walkable(), GuideObj(), Obj("Target", {0, 0, 20}), Body("Dog", {}, "Player"),
-          Body("Stranger", {0, 0, -5}, "Untagged"), Volume("Clear", {0, 0, 10}, "DisablePlayerWithDestination")});
+          Body("Stranger", {0, 0, -5}, "Untagged"),
+          Volume("Clear", {0, 0, 10}, "DisablePlayerWithDestination")});
     auto& guide = tw.Get<NavmeshPathDraw>("Guide");
     guide.UpdateDestination(&tw.Obj("Target"));
     guide.Draw();
@@ -129,7 +192,10 @@ TEST_F(Volumes, ClearingVolumeEmptiesTheDestinationAndLeavesTheLine) {
 // The cutscene's signal releases the dog at 0.5 s; the cutscene is over at
 // 2 s; the panel comes 7 s of game time after the signal, a pause included.
 TEST_F(Volumes, EndCutScenePanelComesSevenGameSecondsLater) {
-    json signal = {{"time", 0.5}, {"bindings", {{{"target", "End"}, {"component", "EndCutScene"}, {"op", "EnableDogMovement"}}}}};
+    json signal = {
+        {"time", 0.5},
+        {"bindings",
+         {{{"target", "End"}, {"component", "EndCutScene"}, {"op", "EnableDogMovement"}}}}};
     json end = Obj("End", {},
                    {{{"type", "Cutscene"}, {"duration", 2}, {"signals", {signal}}},
                     {{"type", "EndCutScene"},
@@ -137,10 +203,14 @@ TEST_F(Volumes, EndCutScenePanelComesSevenGameSecondsLater) {
                      {"UnlockPanel", Ref_("Panel", "Canvas")},
                      {"Dogbarking", Ref_("Bark", "AudioSource")},
                      {"PopupSound", Ref_("Pop", "AudioSource")}}});
-    json dog = Obj("CutDog", {}, {{{"type", "GenericTargetMovement"}, {"enabled", false}, {"targets", {Ref_("Far")}}}});
+    json dog =
+        Obj("CutDog", {},
+            {{{"type", "GenericTargetMovement"}, {"enabled", false}, {"targets", {Ref_("Far")}}}});
     json panel = Obj("Panel", {}, {{{"type", "Canvas"}, {"enabled", false}}});
-    json bark = Obj("Bark", {}, {{{"type", "AudioSource"}, {"clip", "bark"}, {"playOnAwake", false}}});
-    json pop = Obj("Pop", {}, {{{"type", "AudioSource"}, {"clip", "popup"}, {"playOnAwake", false}}});
+    json bark =
+        Obj("Bark", {}, {{{"type", "AudioSource"}, {"clip", "bark"}, {"playOnAwake", false}}});
+    json pop =
+        Obj("Pop", {}, {{{"type", "AudioSource"}, {"clip", "popup"}, {"playOnAwake", false}}});
     Load({end, dog, Obj("Far", {0, 0, 100}), panel, bark, pop});
 
     auto& mover = tw.Get<GenericTargetMovement>("CutDog");
@@ -165,7 +235,10 @@ TEST_F(Volumes, EndCutScenePanelComesSevenGameSecondsLater) {
 }
 
 TEST_F(Volumes, EndCutSceneWithoutMoverStillShowsThePanel) {
-    json end = Obj("End", {}, {{{"type", "EndCutScene"}, {"Dog", Ref_("CutDog")}, {"UnlockPanel", Ref_("Panel", "Canvas")}}});
+    json end = Obj("End", {},
+                   {{{"type", "EndCutScene"},
+                     {"Dog", Ref_("CutDog")},
+                     {"UnlockPanel", Ref_("Panel", "Canvas")}}});
     Load({end, Obj("CutDog"), Obj("Panel", {}, {{{"type", "Canvas"}, {"enabled", false}}})});
     tw.world.CallOp(*tw.Obj("End").GetComponent("EndCutScene"), "EnableDogMovement");
     EXPECT_EQ(tw.console.Count("has no GenericTargetMovement"), 1);

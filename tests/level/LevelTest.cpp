@@ -2,6 +2,7 @@
 // levels, four dogs, the HUD's panels, and stand-ins for the pieces written
 // later (locomotion, dog-switch offer, banner flag).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -225,7 +226,9 @@ json Scene() {
 
 // Empty scenes under the names the HUD loads, so a test sees which one came.
 struct StubScenes {
-    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "dogsim-level-scenes";
+    // One folder per process: ctest runs these tests side by side.
+    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                ("dogsim-level-scenes-" + std::to_string(::getpid()));
     StubScenes() {
         std::filesystem::create_directories(dir);
         for (const char* name : {"MainScene", "Firstloading", "LevelSelection"})

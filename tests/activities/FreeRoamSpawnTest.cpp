@@ -12,29 +12,16 @@
 #include "activities/Randomnly_SpawnObjects.h"
 #include "front_end/GameData.h"
 #include "level/GameManager.h"
+#include "support/SceneJson.h"
 #include "support/TestWorld.h"
 
 namespace dog {
 namespace {
 
+using namespace dog::test;
+
 using nlohmann::json;
 
-json Vec(glm::vec3 v) {
-    return json::array({v.x, v.y, v.z});
-}
-json Ref_(const std::string& id) {
-    return {{"ref", id}};
-}
-json Obj(const std::string& id, glm::vec3 pos = {}, json components = json::array(),
-         bool active = true, json children = json::array()) {
-    json o = {{"id", id},
-              {"name", id},
-              {"position", Vec(pos)},
-              {"active", active},
-              {"components", components.is_null() ? json::array() : std::move(components)}};
-    if (!children.empty()) o["children"] = std::move(children);
-    return o;
-}
 
 // Free roam (level 11) with the spawner inside the town's level content,
 // which the level manager switches on; dogs 0 and 1, dog 1 chosen.

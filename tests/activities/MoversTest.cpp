@@ -9,20 +9,16 @@
 
 #include "activities/GenericRotate.h"
 #include "activities/GenericTargetMovement.h"
+#include "support/SceneJson.h"
 #include "support/TestWorld.h"
 
 namespace dog {
 namespace {
 
+using namespace dog::test;
+
 using nlohmann::json;
 
-json Vec(glm::vec3 v) {
-    return json::array({v.x, v.y, v.z});
-}
-json Obj(const std::string& id, glm::vec3 pos, json components = json::array()) {
-    return {
-        {"id", id}, {"name", id}, {"position", Vec(pos)}, {"components", std::move(components)}};
-}
 
 constexpr float kFrame = 1.0f / 60.0f;
 

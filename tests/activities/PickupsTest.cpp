@@ -12,32 +12,16 @@
 #include "level/NavmeshPathDraw.h"
 #include "platform/engine/Animator.h"
 #include "platform/physics/Collider.h"
+#include "support/SceneJson.h"
 #include "support/TestWorld.h"
 
 namespace dog {
 namespace {
 
+using namespace dog::test;
+
 using nlohmann::json;
 
-json Vec(glm::vec3 v) {
-    return json::array({v.x, v.y, v.z});
-}
-json Ref_(const std::string& id) {
-    return {{"ref", id}};
-}
-json Obj(const std::string& id, glm::vec3 pos = {}, json components = json::array(),
-         bool active = true, json children = json::array()) {
-    json o = {{"id", id},
-              {"name", id},
-              {"position", Vec(pos)},
-              {"active", active},
-              {"components", components.is_null() ? json::array() : std::move(components)}};
-    if (!children.empty()) o["children"] = std::move(children);
-    return o;
-}
-json Trigger() {
-    return {{"type", "BoxCollider"}, {"isTrigger", true}, {"size", Vec({1, 1, 1})}};
-}
 
 // The player's dog: a kinematic body with a second collider on a child, so
 // one touch can be two contacts.
@@ -56,7 +40,7 @@ json Dog(glm::vec3 pos = {0, 0, -10}) {
 json BoneAt(int i, glm::vec3 pos) {
     std::string B = "B" + std::to_string(i);
     json pickup = Obj(B + "Pick", {},
-                      {Trigger(),
+                      {BoxTrigger(),
                        {{"type", "BoneParticle"},
                         {"glow", Ref_(B + "Glow")},
                         {"Mainparent", Ref_(B)},
@@ -124,7 +108,7 @@ json Guide() {
 // is the animation's business and pays nothing. A second entry repeats it.
 TEST_F(Pickups, GiftBoxOpensSwapsAndLeadsTheGuideOn) {
     json gift = Obj("Gift", {0, 0, 0},
-                    {Trigger(),
+                    {BoxTrigger(),
                      {{"type", "Animator"}, {"enabled", false}},
                      {{"type", "GiftBox"},
                       {"OffObject", Ref_("Closed")},
@@ -151,7 +135,7 @@ TEST_F(Pickups, GiftBoxOpensSwapsAndLeadsTheGuideOn) {
 }
 
 TEST_F(Pickups, GiftBoxWithNothingSetStillOpens) {
-    Load({Dog(), Obj("Gift", {}, {Trigger(), {{"type", "GiftBox"}}})});
+    Load({Dog(), Obj("Gift", {}, {BoxTrigger(), {{"type", "GiftBox"}}})});
     DogTo({0, 0, 0});
     tw.world.CallOp(*tw.Obj("Gift").GetComponent("GiftBox"), "PlayEffect");
     EXPECT_EQ(tw.console.Count("threw"), 0);

@@ -23,10 +23,13 @@
 #include "platform/engine/Ui.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "support/SceneJson.h"
 #include "support/TestWorld.h"
 
 namespace dog {
 namespace {
+
+using namespace dog::test;
 
 using nlohmann::json;
 
@@ -78,11 +81,6 @@ void RegisterTypes(TypeRegistry& r) {
 
 // ---- The scene ----
 
-json Ref_(const std::string& id, const char* component = nullptr) {
-    json r = {{"ref", id}};
-    if (component) r["component"] = component;
-    return r;
-}
 
 json Object(const std::string& id, bool active = true, json components = json::array(),
             json children = json::array()) {

@@ -11,21 +11,17 @@
 #include "level/NavmeshPathDraw.h"
 #include "platform/engine/Effects.h"
 #include "platform/engine/SceneFile.h"
+#include "support/SceneJson.h"
 #include "support/TestWorld.h"
 
 namespace dog {
 namespace {
 
+using namespace dog::test;
+
 using nlohmann::json;
 
-json Vec(glm::vec3 v) {
-    return json::array({v.x, v.y, v.z});
-}
 
-json Obj(const std::string& id, glm::vec3 pos, json components = json::array()) {
-    return {
-        {"id", id}, {"name", id}, {"position", Vec(pos)}, {"components", std::move(components)}};
-}
 
 // A walkable 40 m square whose surface is at y = 0, the pivot of its object.
 // Its solid box reaches from 0 to 6 m: a probe that took the height of the

@@ -20,29 +20,16 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/UiCanvas.h"
 #include "platform/physics/Collider.h"
+#include "support/SceneJson.h"
 #include "support/TestWorld.h"
 
 namespace dog {
 namespace {
 
+using namespace dog::test;
+
 using nlohmann::json;
 
-json Vec(glm::vec3 v) {
-    return json::array({v.x, v.y, v.z});
-}
-json Ref_(const std::string& id, const char* component = nullptr) {
-    json r = {{"ref", id}};
-    if (component) r["component"] = component;
-    return r;
-}
-json Obj(const std::string& id, glm::vec3 pos = {}, json components = json::array(),
-         bool active = true) {
-    return {{"id", id},
-            {"name", id},
-            {"position", Vec(pos)},
-            {"active", active},
-            {"components", components.is_null() ? json::array() : std::move(components)}};
-}
 json Volume(const std::string& id, glm::vec3 pos, const char* type) {
     return Obj(id, pos,
                {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", Vec({2, 2, 2})}},

@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "platform/navigation/Navigation.h"
+#include "support/SceneJson.h"
 #include "support/TestWorld.h"
 
 namespace dog::test {
 namespace {
 
+using namespace dog::test;
+
 using nlohmann::json;
 
-json Vec(glm::vec3 v) {
-    return json::array({v.x, v.y, v.z});
-}
 
 // A scene object carrying a NavSurface box.
 json Box(const std::string& id, glm::vec3 pos, glm::vec3 size, bool obstacle = false,

@@ -11,7 +11,6 @@
 #include "front_end/Loading.h"
 #include "front_end/MainManuManager.h"
 #include "front_end/Mode_Select.h"
-#include "front_end/PlaceholderScreen.h"
 #include "front_end/ScoreUpdate.h"
 #include "front_end/ShopManager.h"
 #include "front_end/SoundManager.h"
@@ -30,7 +29,6 @@ void RegisterFrontEnd(TypeRegistry& registry) {
     registry.Register<Loading>("Loading");
     registry.Register<MainManuManager>("MainManuManager");
     registry.Register<Mode_Select>("Mode_Select");
-    registry.Register<PlaceholderScreen>("PlaceholderScreen");
     registry.Register<InAppManager>("InAppManager");
     registry.Register<ShopManager>("ShopManager");
     registry.Register<ScoreUpdate>("ScoreUpdate");

@@ -194,12 +194,8 @@ TEST_F(DogSelection, APanelHidesOnlyTheDogOnShowWhileItIsOpen) {
     EXPECT_EQ(ShownDog(), 2);
 }
 
-// Play goes through the shipped scene library to "ModeSelection".
-struct ShippedScenes {
-    SceneLibrary lib{DOG_SOURCE_DIR "/scenes"};
-};
 
-class DogSelectionPlay : public ShippedScenes, public DogSelection {
+class DogSelectionPlay : public test::ShippedScenes, public DogSelection {
   protected:
     DogSelectionPlay() { world.SetScenes(&lib); }
 };

@@ -296,11 +296,7 @@ TEST_F(LevelScreen, PastTheLastLevelTheBarFillsAndStaysWithNoGreen) {
     }
 }
 
-// The play and back buttons load their scenes from the shipped library.
-struct ShippedScenes {
-    SceneLibrary lib{DOG_SOURCE_DIR "/scenes"};
-};
-class LevelScreenScenes : public ShippedScenes, public LevelScreen {
+class LevelScreenScenes : public test::ShippedScenes, public LevelScreen {
   protected:
     LevelScreenScenes() { world.SetScenes(&lib); }
 };

@@ -21,12 +21,8 @@
 namespace dog {
 namespace {
 
-// The library outlives the world (an asynchronous load may still be staging from it).
-struct ShippedScenes {
-    SceneLibrary lib{DOG_SOURCE_DIR "/scenes"};
-};
 
-class SceneChain : public ::testing::Test, protected ShippedScenes, protected test::TestWorld {
+class SceneChain : public ::testing::Test, protected test::ShippedScenes, protected test::TestWorld {
 protected:
     SceneChain() { world.SetScenes(&lib); }
 

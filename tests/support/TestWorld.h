@@ -12,6 +12,13 @@
 
 namespace dog::test {
 
+// The shipped scene folder, for tests that load scenes by name. Derive from it
+// before TestWorld so it outlives the world (an asynchronous load may still be
+// staging from it).
+struct ShippedScenes {
+    SceneLibrary lib{DOG_SOURCE_DIR "/scenes"};
+};
+
 class TestWorld {
 public:
     // Registers every type of the game and platform unless given its own registration.

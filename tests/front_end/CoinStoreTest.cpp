@@ -14,19 +14,13 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Media.h"
 #include "platform/engine/Ui.h"
+#include "app/Registration.h"
 #include "support/TestWorld.h"
 
 namespace dog {
 namespace {
 
 using namespace std::chrono_literals;
-
-void RegisterTypes(TypeRegistry& r) {
-    RegisterUi(r);
-    RegisterMedia(r);
-    RegisterAds(r);
-    RegisterFrontEnd(r);
-}
 
 constexpr const char* kPromoted =
     "https://play.google.com/store/apps/details?id=com.example.promoted";
@@ -50,7 +44,7 @@ struct Session {
     explicit Session(const std::filesystem::path& db, WallClock::TimePoint start)
         : store(console, db), world(registry, console) {
         console.SetStderr(false);
-        RegisterTypes(registry);
+        RegisterAll(registry);
         world.SetStore(&store);
         world.SetHeadless(true);
         world.clock().UseSimulated(start);
@@ -69,7 +63,7 @@ struct Session {
 
 class CoinStore : public ::testing::Test, protected test::TestWorld {
   protected:
-    CoinStore() : test::TestWorld(RegisterTypes) {
+    CoinStore() : test::TestWorld() {
         Load(kScene);
         Step();
     }
@@ -267,7 +261,7 @@ TEST(CoinStoreConfig, TheShippedPromotedGameLinkIsAConfiguredLink) {
     ASSERT_TRUE(in) << "config/links.json is missing";
     const auto links = nlohmann::json::parse(in).at("links");
     SceneLibrary lib(DOG_SOURCE_DIR "/scenes");  // outlives the world
-    test::TestWorld tw(RegisterTypes);
+    test::TestWorld tw;
     tw.world.SetScenes(&lib);
     ASSERT_TRUE(tw.world.LoadSceneNow("DogSelection"));
     auto* shop = tw.world.FindByPath("Canvas/ShopCanvas")->GetComponent<ShopManager>();

@@ -16,13 +16,6 @@
 namespace dog {
 namespace {
 
-void RegisterTypes(TypeRegistry& r) {
-    RegisterUi(r);
-    RegisterMedia(r);
-    RegisterAds(r);
-    RegisterFrontEnd(r);
-}
-
 // Prices 300, 600, 1000; a sound manager so the sounds can be counted.
 constexpr const char* kScene = R"json({"objects": [
   {"id": "Sound", "components": [{"type": "SoundManager", "btnclick": "click", "PopUp": "pop",
@@ -51,7 +44,7 @@ constexpr const char* kScene = R"json({"objects": [
 
 class DogSelection : public ::testing::Test, protected test::TestWorld {
   protected:
-    explicit DogSelection(int selectedBefore = 2) : test::TestWorld(RegisterTypes) {
+    explicit DogSelection(int selectedBefore = 2) : test::TestWorld() {
         store.SetInt(keys::PlayerSelected, selectedBefore);
         Load(kScene);
         Step();

@@ -18,15 +18,6 @@
 namespace dog {
 namespace {
 
-void RegisterTypes(TypeRegistry& r) {
-    RegisterUi(r);
-    RegisterMedia(r);
-    RegisterPhysics(r);
-    RegisterAds(r);
-    RegisterFrontEnd(r);
-    RegisterLevel(r);
-}
-
 // The dog far from two level triggers (levels 3 and 7), a tagged volume
 // without a LevelsTrig, and an untagged one; the HUD with its confirm button.
 constexpr const char* kScene = R"json({"objects": [
@@ -64,7 +55,7 @@ struct StandInScenes {
 
 class FreeRoamTrigger : public ::testing::Test, protected StandInScenes, protected test::TestWorld {
   protected:
-    FreeRoamTrigger() : test::TestWorld(RegisterTypes) {
+    FreeRoamTrigger() : test::TestWorld() {
         world.SetScenes(&lib);
         store.SetInt(keys::FreeRoamMode, 1);
         Load(kScene);

@@ -19,13 +19,6 @@
 namespace dog {
 namespace {
 
-void RegisterTypes(TypeRegistry& r) {
-    RegisterUi(r);
-    RegisterMedia(r);
-    RegisterAds(r);
-    RegisterFrontEnd(r);
-}
-
 constexpr int kLevels = 11;
 constexpr int kMarkers = 4;     // shorter than the buttons, as the scenes may have
 constexpr double kIntro = 1.0;  // s, every intro state
@@ -89,7 +82,7 @@ std::string Scene(bool withAnimator = true) {
 
 class LevelScreen : public ::testing::Test, protected test::TestWorld {
   protected:
-    LevelScreen() : test::TestWorld(RegisterTypes) {}
+    LevelScreen() : test::TestWorld() {}
     void Open(int saved, int current, bool withAnimator = true) {
         store.SetInt(keys::SavedLevel, saved);
         GameData::SetCurrentLevel(store, current);

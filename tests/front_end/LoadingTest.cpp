@@ -10,12 +10,6 @@
 namespace dog {
 namespace {
 
-void RegisterTypes(TypeRegistry& r) {
-    RegisterUi(r);
-    RegisterMedia(r);
-    RegisterFrontEnd(r);
-}
-
 // No scene library: the loader's own load of `sceneName` fails at once, which
 // leaves the component free for a load the test drives by hand.
 constexpr const char* kScene = R"({"objects": [
@@ -25,7 +19,7 @@ constexpr const char* kScene = R"({"objects": [
 
 class LoadingBar : public ::testing::Test, protected test::TestWorld {
 protected:
-    LoadingBar() : test::TestWorld(RegisterTypes) {
+    LoadingBar() : test::TestWorld() {
         Load(kScene);
         Step();
     }

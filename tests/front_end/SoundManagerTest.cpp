@@ -11,12 +11,6 @@
 namespace dog {
 namespace {
 
-void RegisterTypes(TypeRegistry& r) {
-    RegisterUi(r);
-    RegisterMedia(r);
-    RegisterFrontEnd(r);
-}
-
 constexpr const char* kScene = R"({"objects": [
     {"id": "Sound", "components": [{"type": "SoundManager", "btnclick": "click", "PopUp": "pop",
         "SceneChangeSound": "swoosh", "DogBuy": "kaching",
@@ -39,7 +33,7 @@ constexpr const char* kScene = R"({"objects": [
 
 class Sound : public ::testing::Test, protected test::TestWorld {
 protected:
-    Sound() : test::TestWorld(RegisterTypes) {
+    Sound() : test::TestWorld() {
         Load(kScene);
         Step();
     }

@@ -222,46 +222,39 @@ int Impl::MoveController(CharacterController& cc, glm::vec3 d) {
                 out.flags |= kCollidedAbove;
             }
         }
-        glm::vec3 rest = side;
-        for (int k = 0; k < 4 && glm::length(rest) > 1e-6f; ++k) {
-            float len = glm::length(rest);
-            glm::vec3 dir = rest / len;
-            float free = sweep(p, rest, n);
-            if (free < 0.0f) {
-                p += rest;
-                break;
+        // Moves along `rest`, sliding along what it hits (at most four hits);
+        // `hit` sees each normal, may bend it, and says whether to stop there.
+        auto slide = [&](glm::vec3 rest, auto&& hit) {
+            for (int k = 0; k < 4 && glm::length(rest) > 1e-6f; ++k) {
+                float len = glm::length(rest);
+                glm::vec3 dir = rest / len;
+                float free = sweep(p, rest, n);
+                if (free < 0.0f) {
+                    p += rest;
+                    return;
+                }
+                float go = std::max(0.0f, free - kSkin);
+                p += dir * go;
+                if (hit(n)) return;
+                glm::vec3 left = dir * (len - go);
+                rest = left - n * glm::dot(left, n);
             }
-            float go = std::max(0.0f, free - kSkin);
-            p += dir * go;
-            if (n.y < cosLimit) {
+        };
+        slide(side, [&](glm::vec3& hitNormal) {
+            if (hitNormal.y < cosLimit) {
                 out.flags |= kCollidedSides;
-                glm::vec3 flat(n.x, 0.0f, n.z);
-                if (glm::length(flat) > 1e-4f) n = glm::normalize(flat);
+                glm::vec3 flat(hitNormal.x, 0.0f, hitNormal.z);
+                if (glm::length(flat) > 1e-4f) hitNormal = glm::normalize(flat);
             }
-            glm::vec3 left = dir * (len - go);
-            rest = left - n * glm::dot(left, n);
-        }
+            return false;
+        });
         // Down: the lift back plus the fall, sliding down anything too steep to
         // stand on, then a snap to ground just under.
-        rest = -up * (lifted + (d.y < 0.0f ? -d.y : 0.0f));
-        for (int k = 0; k < 4 && glm::length(rest) > 1e-6f; ++k) {
-            float len = glm::length(rest);
-            glm::vec3 dir = rest / len;
-            float free = sweep(p, rest, n);
-            if (free < 0.0f) {
-                p += rest;
-                break;
-            }
-            float go = std::max(0.0f, free - kSkin);
-            p += dir * go;
-            if (n.y >= cosLimit) {
-                out.landed = true;
-                break;
-            }
+        slide(-up * (lifted + (d.y < 0.0f ? -d.y : 0.0f)), [&](glm::vec3& hitNormal) {
+            if (hitNormal.y >= cosLimit) return out.landed = true;
             out.flags |= kCollidedSides;
-            glm::vec3 left = dir * (len - go);
-            rest = left - n * glm::dot(left, n);
-        }
+            return false;
+        });
         if (!out.landed) {
             float free = sweep(p, -up * (2.0f * kSkin), n);
             out.landed = free >= 0.0f && n.y >= cosLimit;

@@ -12,18 +12,20 @@ namespace dog {
 namespace {
 
 class Ticker : public Component {
-public:
+  public:
     int ticks = 0;
     void OnFrame() override { ++ticks; }
     static void Describe(TypeBuilder<Ticker>& t) { t.Field("ticks", &Ticker::ticks); }
 };
 
 class Sleeper : public Component {
-public:
+  public:
     float speed = 1;
     glm::vec3 offset{0};
     Sequence Nap() { co_await WaitSeconds(1e9); }
-    static void Describe(TypeBuilder<Sleeper>& t) { t.Field("speed", &Sleeper::speed).Field("offset", &Sleeper::offset); }
+    static void Describe(TypeBuilder<Sleeper>& t) {
+        t.Field("speed", &Sleeper::speed).Field("offset", &Sleeper::offset);
+    }
 };
 
 struct Fixture {
@@ -40,7 +42,8 @@ struct Fixture {
 // One frame with 10,000 live components whose per-frame hook does nothing.
 void BM_FrameWith10kComponents(benchmark::State& state) {
     Fixture f;
-    for (int i = 0; i < 10000; ++i) f.world.CreateObject("T" + std::to_string(i)).AddComponent<Ticker>();
+    for (int i = 0; i < 10000; ++i)
+        f.world.CreateObject("T" + std::to_string(i)).AddComponent<Ticker>();
     f.world.Step(1.0 / 60);
     for (auto _ : state) f.world.Step(1.0 / 60);
 }
@@ -62,12 +65,14 @@ void BM_Parse5000ObjectScene(benchmark::State& state) {
     Fixture f;
     nlohmann::json objects = nlohmann::json::array();
     for (int i = 0; i < 5000; ++i)
-        objects.push_back({{"id", "o" + std::to_string(i)},
-                           {"position", {i * 0.5, 0, -i * 0.25}},
-                           {"rotation", {0, i % 360, 0}},
-                           {"components", {{{"type", "Sleeper"}, {"speed", 2.5}, {"offset", {1, 2, 3}}}}}});
+        objects.push_back(
+            {{"id", "o" + std::to_string(i)},
+             {"position", {i * 0.5, 0, -i * 0.25}},
+             {"rotation", {0, i % 360, 0}},
+             {"components", {{{"type", "Sleeper"}, {"speed", 2.5}, {"offset", {1, 2, 3}}}}}});
     std::string text = nlohmann::json{{"objects", objects}}.dump();
-    for (auto _ : state) benchmark::DoNotOptimize(StageSceneText(f.world, text, "bench.scene.json"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(StageSceneText(f.world, text, "bench.scene.json"));
     state.counters["bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_Parse5000ObjectScene)->Unit(benchmark::kMillisecond);

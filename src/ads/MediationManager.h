@@ -23,7 +23,7 @@ namespace dog {
 using RewardCallback = std::function<void()>;
 
 class MediationManager : public Component {
-public:
+  public:
     static inline Ref<MediationManager> Instance;
 
     // Readiness of the choice placements (rewarded 6..12): true only while that
@@ -137,7 +137,7 @@ public:
 
     static void Describe(TypeBuilder<MediationManager>& t);
 
-private:
+  private:
     void Note(std::string_view op);
     void NoRewardedAd(std::string_view op, RewardCallback callback);
 

@@ -45,13 +45,16 @@ std::vector<std::string> LoadAllowedUrls(const std::filesystem::path& file, Cons
         return urls;
     }
     nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("links") || !doc["links"].is_object()) {
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("links") ||
+        !doc["links"].is_object()) {
         console.Logf("config: {} has no \"links\" object; no links will open", file.string());
         return urls;
     }
     for (auto& [name, value] : doc["links"].items())
-        if (value.is_string()) urls.push_back(value.get<std::string>());
-        else console.Logf("config: {}: links.{} is not a string; ignored", file.string(), name);
+        if (value.is_string())
+            urls.push_back(value.get<std::string>());
+        else
+            console.Logf("config: {}: links.{} is not a string; ignored", file.string(), name);
     return urls;
 }
 
@@ -88,9 +91,9 @@ App::App(AppOptions options) : options_(std::move(options)), scenes_(ScenesDirOf
     world_->SetHeadless(options_.headless);
     if (options_.headless) world_->clock().UseSimulated(HeadlessClockStart());
     if (options_.seed) world_->random().Seed(*options_.seed);
-    world_->System<Application>().SetAllowedUrls(
-        LoadAllowedUrls((options_.configDir.empty() ? DefaultConfigDir() : options_.configDir) / "links.json",
-                        console_));
+    world_->System<Application>().SetAllowedUrls(LoadAllowedUrls(
+        (options_.configDir.empty() ? DefaultConfigDir() : options_.configDir) / "links.json",
+        console_));
     if (!options_.analyticsOut.empty())
         analyticsFileOpen_ =
             world_->System<AnalyticsService>().SetOutputFile(options_.analyticsOut);

@@ -20,8 +20,9 @@
 namespace dog {
 
 struct AppOptions {
-    std::filesystem::path scenesDir;    // empty: DefaultScenesDir()
-    std::filesystem::path configDir;    // empty: DefaultConfigDir() (links.json: the links that may open)
+    std::filesystem::path scenesDir;  // empty: DefaultScenesDir()
+    std::filesystem::path
+        configDir;  // empty: DefaultConfigDir() (links.json: the links that may open)
     std::filesystem::path storePath;    // empty: the store lives in memory only
     bool freshStore = false;            // delete the store file (and -wal, -shm) before opening
     std::optional<std::uint64_t> seed;  // the world's random source

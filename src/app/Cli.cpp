@@ -131,11 +131,14 @@ int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
     app.footer("Exit codes: 0 success, 1 a failed expectation, 2 bad usage, script or data.");
 
     WindowArgs window;
-    app.add_option("--screenshot", window.screenshot, "Save a PNG of the window after --after seconds, then exit");
-    app.add_option("--after", window.after, "Seconds of play before the screenshot")->check(CLI::Range(0.0, 3600.0));
+    app.add_option("--screenshot", window.screenshot,
+                   "Save a PNG of the window after --after seconds, then exit");
+    app.add_option("--after", window.after, "Seconds of play before the screenshot")
+        ->check(CLI::Range(0.0, 3600.0));
     app.add_option("--store", window.store,
                    "Settings store file (default: " + SettingsStore::DefaultPath().string() + ")");
-    app.add_option("--scenes", window.scenes, "Scene folder (default: $DOGSIM_SCENES or the source tree's)");
+    app.add_option("--scenes", window.scenes,
+                   "Scene folder (default: $DOGSIM_SCENES or the source tree's)");
 
     RunArgs run;
     CLI::App* runCmd =

@@ -5,7 +5,7 @@
 namespace dog {
 
 class DontDestroyOnloadC : public Component {
-public:
+  public:
     void OnCreate() override;
     static void Describe(TypeBuilder<DontDestroyOnloadC>&) {}
 };

@@ -8,7 +8,7 @@
 namespace dog {
 
 class FirstLoading : public Component {
-public:
+  public:
     static constexpr float kFillPerSecond = 0.2f;
     static constexpr float kSwitchAt = 0.95f;  // strictly above this, the menu loads
 
@@ -18,7 +18,7 @@ public:
     void OnFrame() override;
     static void Describe(TypeBuilder<FirstLoading>& t);
 
-private:
+  private:
     float fill_ = 0;  // kept as well, so a scene without its bar still boots
 };
 

@@ -84,7 +84,7 @@ std::string Slot(std::string_view prefix, int index);
 // No instances. The current level goes through here only; every other key is
 // read and written on the store directly.
 class GameData {
-public:
+  public:
     GameData() = delete;
 
     // "CurrentLevel", no range check either way; the write is stored at once.

@@ -6,8 +6,8 @@ namespace dog {
 
 void Loading::OnFirstRun() {
     if (!fillerBar)
-        world().console().Logf("Loading on '{}' has no fillerBar image; the load runs without a bar",
-                               object().Path());
+        world().console().Logf(
+            "Loading on '{}' has no fillerBar image; the load runs without a bar", object().Path());
     StartSequence(Track(world().LoadSceneAsync(sceneName)));
 }
 

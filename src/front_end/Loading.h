@@ -12,7 +12,7 @@
 namespace dog {
 
 class Loading : public Component {
-public:
+  public:
     static constexpr double kSampleEvery = 1.0;  // game seconds between bar updates
 
     std::string sceneName;  // the "Loading" scene sets "MainScene"

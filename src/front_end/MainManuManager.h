@@ -7,7 +7,7 @@
 namespace dog {
 
 class MainManuManager : public Component {
-public:
+  public:
     Ref<SceneObject> ExitPopUp;
     Ref<SceneObject> ResetPopUp;
     Ref<SceneObject> MusicOn;   // face shown while the music plays
@@ -28,7 +28,7 @@ public:
 
     static void Describe(TypeBuilder<MainManuManager>& t);
 
-private:
+  private:
     void ShowFaces(bool muted);
 };
 

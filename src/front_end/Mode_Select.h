@@ -8,7 +8,7 @@
 namespace dog {
 
 class Mode_Select : public Component {
-public:
+  public:
     void careermode_click();  // both modes 0, then "LevelSelection"
     void FreeRoam_click();    // "Loading"; free roam 1, race 0
     void Racemode_click();    // "Loading"; free roam 0, race 1, current level 12

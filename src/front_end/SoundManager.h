@@ -12,7 +12,7 @@
 namespace dog {
 
 class SoundManager : public Component {
-public:
+  public:
     static inline Ref<SoundManager> instance;
 
     static constexpr float kMusicVolume = 0.15f;  // playing; silent is 0
@@ -47,7 +47,7 @@ public:
 
     static void Describe(TypeBuilder<SoundManager>& t);
 
-private:
+  private:
     void OneShot(const Ref<AudioSource>& source, const std::string& clip, const char* what);
 };
 

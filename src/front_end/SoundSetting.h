@@ -6,7 +6,7 @@
 namespace dog {
 
 class SoundSetting : public Component {
-public:
+  public:
     void OnEnable() override;
     static void Describe(TypeBuilder<SoundSetting>&) {}
 };

@@ -5,7 +5,7 @@
 namespace dog {
 
 class VolumeController : public Component {
-public:
+  public:
     void OnCreate() override;
     static void Describe(TypeBuilder<VolumeController>&) {}
 };

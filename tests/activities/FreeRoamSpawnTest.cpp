@@ -22,7 +22,6 @@ using namespace dog::test;
 
 using nlohmann::json;
 
-
 // Free roam (level 11) with the spawner inside the town's level content,
 // which the level manager switches on; dogs 0 and 1, dog 1 chosen.
 json Scene(int points, int draws = 11) {

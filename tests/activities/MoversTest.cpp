@@ -19,7 +19,6 @@ using namespace dog::test;
 
 using nlohmann::json;
 
-
 constexpr float kFrame = 1.0f / 60.0f;
 
 class Mover : public ::testing::Test {

@@ -22,7 +22,6 @@ using namespace dog::test;
 
 using nlohmann::json;
 
-
 // The player's dog: a kinematic body with a second collider on a child, so
 // one touch can be two contacts.
 json Dog(glm::vec3 pos = {0, 0, -10}) {

@@ -14,7 +14,7 @@ constexpr const char* kFront = R"({"objects": [
     {"id": "Later", "active": false, "components": [{"type": "MediationManager"}]}]})";
 
 class Front : public ::testing::Test, protected test::TestWorld {
-protected:
+  protected:
     Front() : test::TestWorld(RegisterAds) {
         Load(kFront);
         Step();

@@ -20,25 +20,32 @@ class LinksFile : public ::testing::TestWithParam<LinksCase> {};
 
 TEST_P(LinksFile, GivesTheStringLinksAndSaysWhyWhenItCannot) {
     const LinksCase& c = GetParam();
-    auto file = std::filesystem::temp_directory_path() / ("dogsim-links-" + std::string(c.name) + ".json");
+    auto file =
+        std::filesystem::temp_directory_path() / ("dogsim-links-" + std::string(c.name) + ".json");
     std::filesystem::remove(file);
     if (c.text) std::ofstream(file) << c.text;
     Console console;
     console.SetStderr(false);
     EXPECT_EQ(LoadAllowedUrls(file, console), c.urls);
-    if (*c.logged) EXPECT_EQ(console.Count(c.logged), 1);
-    else EXPECT_TRUE(console.Captured().empty());
+    if (*c.logged)
+        EXPECT_EQ(console.Count(c.logged), 1);
+    else
+        EXPECT_TRUE(console.Captured().empty());
     std::filesystem::remove(file);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LinksFile,
     ::testing::Values(
-        LinksCase{"Good", R"({"links": {"a": "https://x.test/a", "b": "mailto:help@x.test"}})",
-                  {"https://x.test/a", "mailto:help@x.test"}, ""},
+        LinksCase{"Good",
+                  R"({"links": {"a": "https://x.test/a", "b": "mailto:help@x.test"}})",
+                  {"https://x.test/a", "mailto:help@x.test"},
+                  ""},
         LinksCase{"Missing", nullptr, {}, "cannot be read"},
         LinksCase{"NotJson", "{links", {}, "has no \"links\" object"},
-        LinksCase{"NotAString", R"({"links": {"a": 3, "b": "https://x.test/b"}})", {"https://x.test/b"},
+        LinksCase{"NotAString",
+                  R"({"links": {"a": 3, "b": "https://x.test/b"}})",
+                  {"https://x.test/b"},
                   "links.a is not a string"}),
     [](const auto& info) { return std::string(info.param.name); });
 

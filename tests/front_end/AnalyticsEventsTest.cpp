@@ -12,7 +12,7 @@ namespace dog {
 namespace {
 
 class Analytics : public ::testing::Test, protected test::TestWorld {
-protected:
+  protected:
     Analytics() : test::TestWorld([](TypeRegistry&) {}) {}
     ~Analytics() override {
         std::error_code ec;

@@ -8,13 +8,13 @@
 
 #include "ads/Ads.h"
 #include "ads/MediationManager.h"
+#include "app/Registration.h"
 #include "front_end/FrontEnd.h"
 #include "front_end/GameData.h"
 #include "front_end/ShopManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Media.h"
 #include "platform/engine/Ui.h"
-#include "app/Registration.h"
 #include "support/TestWorld.h"
 
 namespace dog {

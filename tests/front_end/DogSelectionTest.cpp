@@ -187,7 +187,6 @@ TEST_F(DogSelection, APanelHidesOnlyTheDogOnShowWhileItIsOpen) {
     EXPECT_EQ(ShownDog(), 2);
 }
 
-
 class DogSelectionPlay : public test::ShippedScenes, public DogSelection {
   protected:
     DogSelectionPlay() { world.SetScenes(&lib); }

@@ -9,7 +9,7 @@ namespace dog {
 namespace {
 
 class StoredState : public ::testing::Test {
-protected:
+  protected:
     StoredState() { console.SetStderr(false); }
     Console console;
     SettingsStore store{console, {}};

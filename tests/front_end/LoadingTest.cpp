@@ -18,7 +18,7 @@ constexpr const char* kScene = R"({"objects": [
      "children": [{"id": "Bar", "components": [{"type": "Image", "fillAmount": 0}]}]}]})";
 
 class LoadingBar : public ::testing::Test, protected test::TestWorld {
-protected:
+  protected:
     LoadingBar() : test::TestWorld() {
         Load(kScene);
         Step();

@@ -21,9 +21,10 @@
 namespace dog {
 namespace {
 
-
-class SceneChain : public ::testing::Test, protected test::ShippedScenes, protected test::TestWorld {
-protected:
+class SceneChain : public ::testing::Test,
+                   protected test::ShippedScenes,
+                   protected test::TestWorld {
+  protected:
     SceneChain() { world.SetScenes(&lib); }
 
     const std::string& scene() const { return world.sceneName(); }

@@ -32,7 +32,7 @@ constexpr const char* kScene = R"({"objects": [
 ]})";
 
 class Sound : public ::testing::Test, protected test::TestWorld {
-protected:
+  protected:
     Sound() : test::TestWorld() {
         Load(kScene);
         Step();

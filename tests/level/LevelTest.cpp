@@ -81,7 +81,6 @@ void RegisterTypes(TypeRegistry& r) {
 
 // ---- The scene ----
 
-
 json Object(const std::string& id, bool active = true, json components = json::array(),
             json children = json::array()) {
     json o = {{"id", id}, {"active", active}, {"components", std::move(components)}};

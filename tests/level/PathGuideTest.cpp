@@ -21,8 +21,6 @@ using namespace dog::test;
 
 using nlohmann::json;
 
-
-
 // A walkable 40 m square whose surface is at y = 0, the pivot of its object.
 // Its solid box reaches from 0 to 6 m: a probe that took the height of the
 // point hit (6) would ask the mesh for a point 6 m above it and find none.

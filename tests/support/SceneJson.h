@@ -8,7 +8,9 @@ namespace dog::test {
 
 using nlohmann::json;
 
-inline json Vec(glm::vec3 v) { return json::array({v.x, v.y, v.z}); }
+inline json Vec(glm::vec3 v) {
+    return json::array({v.x, v.y, v.z});
+}
 
 inline json Ref_(const std::string& id, const char* component = nullptr) {
     json r = {{"ref", id}};

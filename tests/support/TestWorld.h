@@ -20,7 +20,7 @@ struct ShippedScenes {
 };
 
 class TestWorld {
-public:
+  public:
     // Registers every type of the game and platform unless given its own registration.
     explicit TestWorld(const std::function<void(TypeRegistry&)>& registerTypes = {});
 
@@ -43,7 +43,7 @@ public:
         return *c;
     }
 
-private:
+  private:
     [[noreturn]] static void Fail(const std::string& what);
 };
 

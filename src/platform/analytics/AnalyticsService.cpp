@@ -5,7 +5,9 @@
 
 namespace dog {
 
-void AnalyticsService::LogEvent(std::string_view name) { LogEvent(name, {}); }
+void AnalyticsService::LogEvent(std::string_view name) {
+    LogEvent(name, {});
+}
 
 void AnalyticsService::LogEvent(std::string_view name, std::vector<AnalyticsParam> params) {
     Record(AnalyticsEvent{std::string(name), std::move(params), world_.time().time()});
@@ -26,8 +28,9 @@ bool AnalyticsService::SetOutputFile(const std::filesystem::path& path) {
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     file_.open(path, std::ios::out | std::ios::trunc);
     if (!file_) {
-        world_.console().Errorf("analytics: cannot open '{}' for writing; events are kept in memory only",
-                                path.string());
+        world_.console().Errorf(
+            "analytics: cannot open '{}' for writing; events are kept in memory only",
+            path.string());
         return false;
     }
     return true;
@@ -57,11 +60,13 @@ void AnalyticsService::Record(AnalyticsEvent e) {
         file_ << ToJsonLine(e) << '\n' << std::flush;
         if (!file_) {
             writeFailed_ = true;
-            world_.console().Errorf("analytics: writing '{}' failed; later events are kept in memory only",
-                                    filePath_.string());
+            world_.console().Errorf(
+                "analytics: writing '{}' failed; later events are kept in memory only",
+                filePath_.string());
         }
     }
-    if (events_.size() >= kMemoryLimit) events_.erase(events_.begin(), events_.begin() + kMemoryLimit / 10);
+    if (events_.size() >= kMemoryLimit)
+        events_.erase(events_.begin(), events_.begin() + kMemoryLimit / 10);
     events_.push_back(std::move(e));
 }
 

@@ -30,7 +30,7 @@ struct AnalyticsEvent {
 };
 
 class AnalyticsService : public WorldSystem {
-public:
+  public:
     // The in-memory list keeps the newest kMemoryLimit events; the file keeps all.
     static constexpr std::size_t kMemoryLimit = 100'000;
 
@@ -51,7 +51,7 @@ public:
     // One event as its JSON line (without the newline).
     static std::string ToJsonLine(const AnalyticsEvent& e);
 
-private:
+  private:
     void Record(AnalyticsEvent e);
 
     World& world_;

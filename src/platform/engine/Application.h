@@ -19,7 +19,7 @@ enum class NetReach { NotReachable, Carrier, Wifi };
 enum class PlatformKind { Desktop, Android };
 
 class Application : public WorldSystem {
-public:
+  public:
     explicit Application(World& world) : world_(world) {}
     ~Application() override;
 
@@ -47,7 +47,7 @@ public:
     // Blocks until every started link opener has exited (shutdown, tests).
     void WaitForLinkOpeners();
 
-private:
+  private:
     // Empty when allowed, else why not.
     std::string Refusal(std::string_view url) const;
     bool Launch(const std::string& url);

@@ -6,9 +6,13 @@
 
 namespace dog {
 
-void Fire(World& world, const Binding& b) { FireWith(world, {b}, {}); }
+void Fire(World& world, const Binding& b) {
+    FireWith(world, {b}, {});
+}
 
-void Fire(World& world, const Bindings& list) { FireWith(world, list, {}); }
+void Fire(World& world, const Bindings& list) {
+    FireWith(world, list, {});
+}
 
 void FireWith(World& world, const Bindings& list, const Value& value) {
     // Copy first: a handler may change the list it was called from.
@@ -21,7 +25,8 @@ void FireWith(World& world, const Bindings& list, const Value& value) {
         }
         Component* c = target->GetComponent(b.component);
         if (!c) {
-            world.console().Logf("binding {}.{}: '{}' has no {}; skipped", b.component, b.op, target->Path(), b.component);
+            world.console().Logf("binding {}.{}: '{}' has no {}; skipped", b.component, b.op,
+                                 target->Path(), b.component);
             continue;
         }
         world.CallOp(*c, b.op, std::holds_alternative<std::monostate>(b.arg) ? value : b.arg);
@@ -43,7 +48,8 @@ Value ReadValue(const json& in, LoadContext& ctx) {
 }
 
 void ReadBinding(Binding& b, const json& in, LoadContext& ctx) {
-    if (!in.is_object()) ctx.Fail("expected a binding {\"target\", \"component\", \"op\", \"arg\"}");
+    if (!in.is_object())
+        ctx.Fail("expected a binding {\"target\", \"component\", \"op\", \"arg\"}");
     for (auto& [k, v] : in.items())
         if (k != "target" && k != "component" && k != "op" && k != "arg") {
             LoadContext::Step s(ctx, k);
@@ -65,7 +71,8 @@ void ReadBinding(Binding& b, const json& in, LoadContext& ctx) {
         b.component = ReadString(in["component"], ctx);
         type = ctx.registry.Find(b.component);
         if (!type || !type->isComponent) ctx.Fail("unknown component type '" + b.component + "'");
-        if (!b.target->GetComponent(b.component)) ctx.Fail("object '" + id + "' has no " + b.component);
+        if (!b.target->GetComponent(b.component))
+            ctx.Fail("object '" + id + "' has no " + b.component);
     }
     const OpInfo* op = nullptr;
     {
@@ -80,7 +87,8 @@ void ReadBinding(Binding& b, const json& in, LoadContext& ctx) {
         Value raw = ReadValue(in["arg"], ctx);
         if (op->arg == ArgKind::None) ctx.Fail(b.component + "." + b.op + " takes no argument");
         if (!ConvertValue(raw, op->arg, b.arg))
-            ctx.Fail(b.component + "." + b.op + " takes " + ArgKindName(op->arg) + ", not " + ArgKindName(KindOf(raw)));
+            ctx.Fail(b.component + "." + b.op + " takes " + ArgKindName(op->arg) + ", not " +
+                     ArgKindName(KindOf(raw)));
     }
 }
 

@@ -37,7 +37,9 @@ Value ReadValue(const json& in, LoadContext& ctx);
 template <>
 struct Codec<Binding> {
     static std::string Name() { return "binding"; }
-    static void Read(Binding& v, const json& in, LoadContext& ctx) { codec::ReadBinding(v, in, ctx); }
+    static void Read(Binding& v, const json& in, LoadContext& ctx) {
+        codec::ReadBinding(v, in, ctx);
+    }
     static json Write(const Binding& v, const TypeRegistry&) { return codec::WriteBinding(v); }
     static void Copy(Binding& d, const Binding& s, const CloneContext& c) {
         d = s;

@@ -56,16 +56,19 @@ template <class V, class = void>
 struct Codec;  // not defined: the field type is not supported
 
 template <class T>
-concept Record = requires { &T::Describe; } && !std::is_base_of_v<Component, T>;
+concept Record = requires {
+    &T::Describe;
+}
+&&!std::is_base_of_v<Component, T>;
 
-#define DOG_PLAIN_CODEC(TYPE, NAME, READ, SHOW)                                  \
-    template <>                                                                  \
-    struct Codec<TYPE> {                                                         \
-        static std::string Name() { return NAME; }                               \
+#define DOG_PLAIN_CODEC(TYPE, NAME, READ, SHOW)                                   \
+    template <>                                                                   \
+    struct Codec<TYPE> {                                                          \
+        static std::string Name() { return NAME; }                                \
         static void Read(TYPE& v, const json& in, LoadContext& ctx) { v = READ; } \
-        static json Write(const TYPE& v, const TypeRegistry&) { return v; }      \
-        static void Copy(TYPE& d, const TYPE& s, const CloneContext&) { d = s; } \
-        static std::string Show(const TYPE& v) { return SHOW; }                  \
+        static json Write(const TYPE& v, const TypeRegistry&) { return v; }       \
+        static void Copy(TYPE& d, const TYPE& s, const CloneContext&) { d = s; }  \
+        static std::string Show(const TYPE& v) { return SHOW; }                   \
     };
 DOG_PLAIN_CODEC(bool, "bool", codec::ReadBool(in, ctx), v ? "true" : "false")
 DOG_PLAIN_CODEC(int, "int", codec::ReadInt(in, ctx), std::to_string(v))
@@ -79,7 +82,8 @@ struct Codec<glm::vec<N, float, glm::defaultp>> {
     using V = glm::vec<N, float, glm::defaultp>;
     static std::string Name() { return "vec" + std::to_string(N); }
     static void Read(V& v, const json& in, LoadContext& ctx) {
-        if (!in.is_array() || in.size() != N) ctx.Fail("expected an array of " + std::to_string(N) + " numbers");
+        if (!in.is_array() || in.size() != N)
+            ctx.Fail("expected an array of " + std::to_string(N) + " numbers");
         for (int i = 0; i < N; ++i) {
             LoadContext::Step s(ctx, static_cast<std::size_t>(i));
             v[i] = codec::ReadFloat(in[i], ctx);
@@ -106,16 +110,24 @@ struct Codec<glm::quat> {
         Codec<glm::vec3>::Read(e, in, ctx);
         q = EulerDegrees(e);
     }
-    static json Write(const glm::quat& q, const TypeRegistry& r) { return Codec<glm::vec3>::Write(ToEulerDegrees(q), r); }
+    static json Write(const glm::quat& q, const TypeRegistry& r) {
+        return Codec<glm::vec3>::Write(ToEulerDegrees(q), r);
+    }
     static void Copy(glm::quat& d, const glm::quat& s, const CloneContext&) { d = s; }
-    static std::string Show(const glm::quat& q) { return Codec<glm::vec3>::Show(ToEulerDegrees(q)); }
+    static std::string Show(const glm::quat& q) {
+        return Codec<glm::vec3>::Show(ToEulerDegrees(q));
+    }
 };
 
 template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static std::string Name() { return "enum"; }
-    static void Read(E& v, const json& in, LoadContext& ctx) { v = static_cast<E>(codec::ReadEnum(in, ctx, typeid(E))); }
-    static json Write(const E& v, const TypeRegistry& r) { return codec::EnumName(&r, typeid(E), static_cast<int>(v)); }
+    static void Read(E& v, const json& in, LoadContext& ctx) {
+        v = static_cast<E>(codec::ReadEnum(in, ctx, typeid(E)));
+    }
+    static json Write(const E& v, const TypeRegistry& r) {
+        return codec::EnumName(&r, typeid(E), static_cast<int>(v));
+    }
     static void Copy(E& d, const E& s, const CloneContext&) { d = s; }
     static std::string Show(const E& v) { return std::to_string(static_cast<int>(v)); }
 };
@@ -128,7 +140,9 @@ struct Codec<Ref<SceneObject>> {
         v = codec::ReadRef(in, ctx, component);
         if (!component.empty()) ctx.Fail("an object reference takes no \"component\"");
     }
-    static json Write(const Ref<SceneObject>& v, const TypeRegistry&) { return codec::WriteObjectRef(v.get()); }
+    static json Write(const Ref<SceneObject>& v, const TypeRegistry&) {
+        return codec::WriteObjectRef(v.get());
+    }
     static void Copy(Ref<SceneObject>& d, const Ref<SceneObject>& s, const CloneContext& c) {
         d = codec::MapObject(s.get(), c);
     }
@@ -155,7 +169,8 @@ struct Codec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
         return j;
     }
     static void Copy(Ref<C>& d, const Ref<C>& s, const CloneContext& c) {
-        Handled* mapped = c.Map(static_cast<const Handled*>(static_cast<const Component*>(s.get())));
+        Handled* mapped =
+            c.Map(static_cast<const Handled*>(static_cast<const Component*>(s.get())));
         d = mapped ? dynamic_cast<C*>(static_cast<Component*>(mapped)) : s.get();
     }
     static std::string Show(const Ref<C>& v) { return codec::ShowComponent(v.get()); }
@@ -164,7 +179,9 @@ struct Codec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
 template <>
 struct Codec<TemplateRef> {
     static std::string Name() { return "template"; }
-    static void Read(TemplateRef& v, const json& in, LoadContext& ctx) { v.root = codec::ReadTemplate(in, ctx, v.name); }
+    static void Read(TemplateRef& v, const json& in, LoadContext& ctx) {
+        v.root = codec::ReadTemplate(in, ctx, v.name);
+    }
     static json Write(const TemplateRef& v, const TypeRegistry&) {
         return v.name.empty() ? json(nullptr) : json{{"template", v.name}};
     }
@@ -200,7 +217,8 @@ template <Record R>
 struct Codec<R, void> {
     static std::string Name() { return "record"; }
     static void Read(R& v, const json& in, LoadContext& ctx) {
-        codec::ReadRecord(&v, codec::RecordInfo(ctx.registry, typeid(R), typeid(R).name()), in, ctx);
+        codec::ReadRecord(&v, codec::RecordInfo(ctx.registry, typeid(R), typeid(R).name()), in,
+                          ctx);
     }
     static json Write(const R& v, const TypeRegistry& r) {
         return codec::WriteRecord(&v, codec::RecordInfo(r, typeid(R), typeid(R).name()), r);

@@ -5,24 +5,42 @@
 
 namespace dog {
 
-Transform& Component::transform() const { return object_->transform(); }
-World& Component::world() const { return object_->world(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+World& Component::world() const {
+    return object_->world();
+}
 
-void Component::SetEnabled(bool on) { world().SetComponentEnabled(*this, on); }
+void Component::SetEnabled(bool on) {
+    world().SetComponentEnabled(*this, on);
+}
 
-SequenceHandle Component::StartSequence(Sequence s) { return world().StartSequence(*this, std::move(s)); }
+SequenceHandle Component::StartSequence(Sequence s) {
+    return world().StartSequence(*this, std::move(s));
+}
 void Component::StopSequence(SequenceHandle& h) {
     world().StopSequence(h);
     h = {};
 }
-void Component::StopAllSequences() { world().StopSequences(*this); }
+void Component::StopAllSequences() {
+    world().StopSequences(*this);
+}
 
-void Component::Invoke(std::string_view op, double seconds) { world().Invoke(*this, op, seconds, 0.0); }
+void Component::Invoke(std::string_view op, double seconds) {
+    world().Invoke(*this, op, seconds, 0.0);
+}
 void Component::InvokeRepeating(std::string_view op, double delay, double interval) {
     world().Invoke(*this, op, delay, interval);
 }
-void Component::CancelInvoke() { world().CancelInvoke(*this, {}); }
-void Component::CancelInvoke(std::string_view op) { world().CancelInvoke(*this, op); }
-bool Component::IsInvoking(std::string_view op) const { return world().IsInvoking(*this, op); }
+void Component::CancelInvoke() {
+    world().CancelInvoke(*this, {});
+}
+void Component::CancelInvoke(std::string_view op) {
+    world().CancelInvoke(*this, op);
+}
+bool Component::IsInvoking(std::string_view op) const {
+    return world().IsInvoking(*this, op);
+}
 
 }  // namespace dog

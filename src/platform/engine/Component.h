@@ -26,7 +26,7 @@ enum ComponentHook : std::uint32_t {
 };
 
 class Component : public Handled {
-public:
+  public:
     Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -44,17 +44,17 @@ public:
     bool live() const { return live_; }
 
     // ---- Hooks (all optional) ----
-    virtual void OnCreate() {}     // once, when the object is first active in the hierarchy
-    virtual void OnEnable() {}     // each time the component becomes live
-    virtual void OnDisable() {}    // each time it stops being live
-    virtual void OnFirstRun() {}   // once, before its first frame, only while live
+    virtual void OnCreate() {}    // once, when the object is first active in the hierarchy
+    virtual void OnEnable() {}    // each time the component becomes live
+    virtual void OnDisable() {}   // each time it stops being live
+    virtual void OnFirstRun() {}  // once, before its first frame, only while live
     virtual void OnFrame() {}
     virtual void OnPhysicsStep() {}
     virtual void OnVolumeEnter(Collider& /*other*/) {}
     virtual void OnVolumeExit(Collider& /*other*/) {}
     virtual void OnGui(ImmediateGui& /*gui*/) {}
     virtual void OnAppPause(bool /*paused*/) {}
-    virtual void OnDestroy() {}    // at destruction, if OnCreate ran
+    virtual void OnDestroy() {}  // at destruction, if OnCreate ran
 
     // ---- Timed sequences: end with the object's deactivation or destruction ----
     SequenceHandle StartSequence(Sequence s);
@@ -73,7 +73,7 @@ public:
     template <class T>
     T* GetComponent() const;
 
-private:
+  private:
     friend class World;
     friend class SceneStager;
     friend std::unique_ptr<StagedScene> CloneTree(World& world, const SceneObject& root);
@@ -87,7 +87,7 @@ private:
     bool firstRunQueued_ = false;
     bool destroying_ = false;
     std::uint32_t hooks_ = 0;
-    int sequences_ = 0;       // running sequences owned by this component
+    int sequences_ = 0;               // running sequences owned by this component
     int listSlot_[3] = {-1, -1, -1};  // index in the world's frame/physics/gui lists
 };
 

@@ -15,7 +15,7 @@ namespace {
 
 // Text as given plus a newline; error lines get "error: " so they stand out in a terminal or log.
 class PlainFormatter final : public spdlog::formatter {
-public:
+  public:
     void format(const spdlog::details::log_msg& msg, spdlog::memory_buf_t& dest) override {
         if (msg.level == spdlog::level::err) {
             constexpr std::string_view prefix = "error: ";
@@ -31,7 +31,7 @@ public:
 
 // Keeps lines in memory; base_sink's mutex guards them for readers as well as the logger.
 class CaptureSink final : public spdlog::sinks::base_sink<std::mutex> {
-public:
+  public:
     std::vector<LogLine> Lines() {
         std::lock_guard lock(mutex_);
         return {lines_.begin(), lines_.end()};
@@ -47,7 +47,7 @@ public:
         lines_.clear();
     }
 
-protected:
+  protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
         if (lines_.size() == Console::kCaptureLimit) {
             lines_.pop_front();
@@ -57,7 +57,7 @@ protected:
     }
     void flush_() override {}
 
-private:
+  private:
     std::deque<LogLine> lines_;
 };
 

@@ -22,7 +22,7 @@ struct LogLine {
 // Stderr and the file get error lines prefixed "error: "; the capture keeps the text as given.
 // The capture keeps the newest kCaptureLimit lines so a long session cannot grow it forever.
 class Console {
-public:
+  public:
     static constexpr std::size_t kCaptureLimit = 100'000;
 
     Console();  // stderr sink on, capture on
@@ -50,7 +50,7 @@ public:
     int Count(std::string_view substring) const;  // captured lines containing it
     void ClearCapture();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

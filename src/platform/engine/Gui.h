@@ -27,7 +27,7 @@ struct GuiStyle {
 };
 
 class ImmediateGui {
-public:
+  public:
     virtual ~ImmediateGui() = default;
     virtual glm::vec2 screenSize() const = 0;  // px
 
@@ -52,7 +52,7 @@ struct GuiItem {
 // Records what each frame draws; PressNext clicks a button in the next frame.
 // Reads between steps see the frame just stepped.
 class RecordingGui : public ImmediateGui {
-public:
+  public:
     explicit RecordingGui(const Time& time, glm::vec2 screen = {1280.0f, 720.0f})
         : time_(time), screen_(screen) {}
 
@@ -77,7 +77,7 @@ public:
     std::vector<std::string> missedPresses() const;
     void ClearPresses() { presses_.clear(); }
 
-private:
+  private:
     struct Press {
         std::string label;
         long frame;  // the frame it is for

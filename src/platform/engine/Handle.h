@@ -16,7 +16,7 @@ struct HandleBlock {
 
 // Base of SceneObject and Component. Copying a Handled gives the copy its own slot.
 class Handled {
-public:
+  public:
     Handled() : block_(std::make_shared<HandleBlock>(HandleBlock{this})) {}
     Handled(const Handled&) : Handled() {}
     Handled& operator=(const Handled&) { return *this; }
@@ -26,19 +26,20 @@ public:
     // Empties every handle now, before the derived parts are torn down.
     void ClearHandles() { block_->target = nullptr; }
 
-private:
+  private:
     std::shared_ptr<HandleBlock> block_;
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target) : block_(target ? static_cast<const Handled*>(target)->handleBlock() : nullptr) {}
+    Ref(T* target)
+        : block_(target ? static_cast<const Handled*>(target)->handleBlock() : nullptr) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : Ref(static_cast<T*>(other.get())) {}
 
     T* get() const { return block_ && block_->target ? static_cast<T*>(block_->target) : nullptr; }
     T* operator->() const {
@@ -54,7 +55,7 @@ public:
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
-private:
+  private:
     std::shared_ptr<HandleBlock> block_;
 };
 

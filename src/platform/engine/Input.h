@@ -33,7 +33,7 @@ struct Touch {
 };
 
 class Input : public WorldSystem {
-public:
+  public:
     explicit Input(World& world);
 
     // ---- Feeding (between steps; takes effect at the next BeginFrame) ----
@@ -85,7 +85,7 @@ public:
 
     void BeginFrame() override;
 
-private:
+  private:
     // One key or button: its state as fed, the edges since the last step, and
     // the state of the current frame.
     struct Track {

@@ -6,7 +6,7 @@
 namespace dog {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 1) : engine_(seed) {}
     void Seed(std::uint64_t seed) { engine_.seed(seed); }
     // Integer in [min, max) (max exclusive; returns min when max <= min).
@@ -21,7 +21,7 @@ public:
     }
     float Value() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(engine_); }
 
-private:
+  private:
     std::mt19937_64 engine_;
 };
 

@@ -10,17 +10,25 @@ namespace dog {
 
 const char* ArgKindName(ArgKind k) {
     switch (k) {
-        case ArgKind::None: return "nothing";
-        case ArgKind::Int: return "an int";
-        case ArgKind::Float: return "a float";
-        case ArgKind::Bool: return "a bool";
-        case ArgKind::String: return "a string";
-        case ArgKind::Object: return "an object";
+        case ArgKind::None:
+            return "nothing";
+        case ArgKind::Int:
+            return "an int";
+        case ArgKind::Float:
+            return "a float";
+        case ArgKind::Bool:
+            return "a bool";
+        case ArgKind::String:
+            return "a string";
+        case ArgKind::Object:
+            return "an object";
     }
     return "?";
 }
 
-ArgKind KindOf(const Value& v) { return static_cast<ArgKind>(v.index()); }
+ArgKind KindOf(const Value& v) {
+    return static_cast<ArgKind>(v.index());
+}
 
 bool ConvertValue(const Value& in, ArgKind want, Value& out) {
     ArgKind have = KindOf(in);
@@ -47,12 +55,18 @@ bool ConvertValue(const Value& in, ArgKind want, Value& out) {
 
 std::string ShowValue(const Value& v) {
     switch (KindOf(v)) {
-        case ArgKind::None: return "";
-        case ArgKind::Int: return std::to_string(std::get<int>(v));
-        case ArgKind::Float: return codec::FormatFloat(std::get<float>(v));
-        case ArgKind::Bool: return std::get<bool>(v) ? "true" : "false";
-        case ArgKind::String: return std::get<std::string>(v);
-        case ArgKind::Object: return codec::ShowObject(std::get<Ref<SceneObject>>(v).get());
+        case ArgKind::None:
+            return "";
+        case ArgKind::Int:
+            return std::to_string(std::get<int>(v));
+        case ArgKind::Float:
+            return codec::FormatFloat(std::get<float>(v));
+        case ArgKind::Bool:
+            return std::get<bool>(v) ? "true" : "false";
+        case ArgKind::String:
+            return std::get<std::string>(v);
+        case ArgKind::Object:
+            return codec::ShowObject(std::get<Ref<SceneObject>>(v).get());
     }
     return "";
 }
@@ -70,9 +84,15 @@ void LoadContext::Fail(std::string_view message) const {
     throw LoadError(file + ": " + Path() + ": " + std::string(message));
 }
 
-LoadContext::Step::Step(LoadContext& c, std::string_view key) : c_(c) { c_.path_.emplace_back(key); }
-LoadContext::Step::Step(LoadContext& c, std::size_t index) : c_(c) { c_.path_.push_back(std::to_string(index)); }
-LoadContext::Step::~Step() { c_.path_.pop_back(); }
+LoadContext::Step::Step(LoadContext& c, std::string_view key) : c_(c) {
+    c_.path_.emplace_back(key);
+}
+LoadContext::Step::Step(LoadContext& c, std::size_t index) : c_(c) {
+    c_.path_.push_back(std::to_string(index));
+}
+LoadContext::Step::~Step() {
+    c_.path_.pop_back();
+}
 
 // ---------------------------------------------------------------- TypeInfo --
 
@@ -177,7 +197,8 @@ std::string FormatFloat(double v) {
 SceneObject* ReadRef(const json& in, LoadContext& ctx, std::string& component) {
     component.clear();
     if (in.is_null()) return nullptr;
-    if (!in.is_object() || !in.contains("ref")) ctx.Fail("expected {\"ref\": \"id\"} or null, found " + Found(in));
+    if (!in.is_object() || !in.contains("ref"))
+        ctx.Fail("expected {\"ref\": \"id\"} or null, found " + Found(in));
     for (auto& [k, v] : in.items())
         if (k != "ref" && k != "component") {
             LoadContext::Step s(ctx, k);
@@ -194,7 +215,8 @@ SceneObject* ReadRef(const json& in, LoadContext& ctx, std::string& component) {
     return it->second;
 }
 
-Component* PickComponent(SceneObject* obj, const TypeInfo& wanted, const std::string& named, LoadContext& ctx) {
+Component* PickComponent(SceneObject* obj, const TypeInfo& wanted, const std::string& named,
+                         LoadContext& ctx) {
     const TypeInfo* type = &wanted;
     if (!named.empty()) {
         type = ctx.registry.Find(named);

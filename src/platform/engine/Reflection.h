@@ -42,13 +42,14 @@ std::string ShowValue(const Value& v);
 // ---- Reading scene JSON --------------------------------------------------
 // A load error names the file and the JSON path: "scenes/A.scene.json: /objects/2/name: ...".
 class LoadError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class LoadContext {
-public:
-    LoadContext(const TypeRegistry& registry, std::string file) : registry(registry), file(std::move(file)) {}
+  public:
+    LoadContext(const TypeRegistry& registry, std::string file)
+        : registry(registry), file(std::move(file)) {}
 
     const TypeRegistry& registry;
     std::string file;
@@ -63,18 +64,18 @@ public:
 
     // Pushes one step of the JSON path while in scope.
     class Step {
-    public:
+      public:
         Step(LoadContext& c, std::string_view key);
         Step(LoadContext& c, std::size_t index);
         ~Step();
         Step(const Step&) = delete;
         Step& operator=(const Step&) = delete;
 
-    private:
+      private:
         LoadContext& c_;
     };
 
-private:
+  private:
     std::vector<std::string> path_;
 };
 
@@ -116,9 +117,9 @@ struct TypeInfo {
     std::uint32_t hooks = 0;  // ComponentHook bits the type overrides
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
-    std::function<std::unique_ptr<Component>()> make;   // components only
-    std::function<void*(Component*)> fromComponent;     // Component* -> T* as void*
-    std::function<std::string(const void*)> show;       // how a reference to one reads in scripts
+    std::function<std::unique_ptr<Component>()> make;  // components only
+    std::function<void*(Component*)> fromComponent;    // Component* -> T* as void*
+    std::function<std::string(const void*)> show;      // how a reference to one reads in scripts
 
     const FieldInfo* Field(std::string_view n) const;
     const OpInfo* Op(std::string_view n) const;

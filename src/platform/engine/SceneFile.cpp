@@ -16,9 +16,9 @@ constexpr std::string_view kTemplateSuffix = ".template.json";
 
 const std::vector<std::pair<std::string_view, int>>& LayerTable() {
     static const std::vector<std::pair<std::string_view, int>> table = {
-        {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5},
-        {"Animal", 8},  {"Ground", 9},        {"Enemy", 10},         {"Player", 11}, {"Ally", 12},
-        {"Minimap", 13}, {"Vehicle", 14},     {"Obstacle", 15},
+        {"Default", 0},  {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4},   {"UI", 5},
+        {"Animal", 8},   {"Ground", 9},        {"Enemy", 10},         {"Player", 11}, {"Ally", 12},
+        {"Minimap", 13}, {"Vehicle", 14},      {"Obstacle", 15},
     };
     return table;
 }
@@ -40,9 +40,13 @@ json ParseFile(const std::filesystem::path& file) {
 // Two passes: build every object and component first, so that references in
 // the second pass (fields) can point anywhere in the file.
 class SceneStager {
-public:
-    SceneStager(World& world, const std::string& file, SceneLibrary* library, const json* localTemplates)
-        : world_(world), ctx_(world.registry(), file), library_(library), localTemplates_(localTemplates) {
+  public:
+    SceneStager(World& world, const std::string& file, SceneLibrary* library,
+                const json* localTemplates)
+        : world_(world),
+          ctx_(world.registry(), file),
+          library_(library),
+          localTemplates_(localTemplates) {
         ctx_.findTemplate = [this](std::string_view name) { return FindTemplate(name); };
     }
 
@@ -59,13 +63,14 @@ public:
 
     SceneObject& Object(const json& j, SceneObject* parent) {
         static const std::set<std::string, std::less<>> kKeys = {
-            "id", "name", "tag", "layer", "active", "persistent", "position", "rotation", "scale",
-            "components", "children", "template"};
+            "id",       "name",     "tag",   "layer",      "active",   "persistent",
+            "position", "rotation", "scale", "components", "children", "template"};
         if (!j.is_object()) ctx_.Fail("expected an object");
         for (auto& [k, v] : j.items())
             if (!kKeys.contains(k)) {
                 LoadContext::Step s(ctx_, k);
-                ctx_.Fail("unknown key '" + k + "' (an object has: id, name, tag, layer, active, persistent, "
+                ctx_.Fail("unknown key '" + k +
+                          "' (an object has: id, name, tag, layer, active, persistent, "
                           "position, rotation, scale, components, children, template)");
             }
         SceneObject* o = nullptr;
@@ -107,9 +112,12 @@ public:
         });
         Read(j, "active", [&](const json& v) { o->activeSelf_ = codec::ReadBool(v, ctx_); });
         Read(j, "persistent", [&](const json& v) { o->persistent_ = codec::ReadBool(v, ctx_); });
-        Read(j, "position", [&](const json& v) { Codec<glm::vec3>::Read(o->transform_.localPosition, v, ctx_); });
-        Read(j, "rotation", [&](const json& v) { Codec<glm::quat>::Read(o->transform_.localRotation, v, ctx_); });
-        Read(j, "scale", [&](const json& v) { Codec<glm::vec3>::Read(o->transform_.localScale, v, ctx_); });
+        Read(j, "position",
+             [&](const json& v) { Codec<glm::vec3>::Read(o->transform_.localPosition, v, ctx_); });
+        Read(j, "rotation",
+             [&](const json& v) { Codec<glm::quat>::Read(o->transform_.localRotation, v, ctx_); });
+        Read(j, "scale",
+             [&](const json& v) { Codec<glm::vec3>::Read(o->transform_.localScale, v, ctx_); });
         Read(j, "components", [&](const json& list) {
             if (!list.is_array()) ctx_.Fail("expected an array of components");
             for (std::size_t i = 0; i < list.size(); ++i) {
@@ -142,7 +150,9 @@ public:
                 if (!f) ctx_.Fail(type.name + " has no field '" + k + "'");
                 f->read(self, v, ctx_);
             }
-            if (progress_ && n % 64 == 0) progress_(0.5f + 0.5f * static_cast<float>(n) / static_cast<float>(pending_.size()));
+            if (progress_ && n % 64 == 0)
+                progress_(0.5f +
+                          0.5f * static_cast<float>(n) / static_cast<float>(pending_.size()));
         }
         ctx_.pathParts().clear();
     }
@@ -150,7 +160,7 @@ public:
     std::unique_ptr<StagedScene> Take() { return std::move(out_); }
     LoadContext& ctx() { return ctx_; }
 
-private:
+  private:
     struct Pending {
         Component* component;
         const nlohmann::json* doc;
@@ -174,7 +184,8 @@ private:
             typeName = codec::ReadString(j["type"], ctx_);
             const TypeInfo* t = ctx_.registry.Find(typeName);
             if (!t) ctx_.Fail("unknown component type '" + typeName + "'");
-            if (!t->isComponent || !t->make) ctx_.Fail("'" + typeName + "' is not a component type");
+            if (!t->isComponent || !t->make)
+                ctx_.Fail("'" + typeName + "' is not a component type");
             auto c = t->make();
             c->object_ = &o;
             c->type_ = t;
@@ -218,7 +229,8 @@ private:
 
     void Tick() {
         ++done_;
-        if (progress_ && total_ && done_ % 64 == 0) progress_(0.5f * static_cast<float>(done_) / static_cast<float>(total_));
+        if (progress_ && total_ && done_ % 64 == 0)
+            progress_(0.5f * static_cast<float>(done_) / static_cast<float>(total_));
     }
 
     World& world_;
@@ -233,7 +245,8 @@ private:
 };
 
 std::unique_ptr<StagedScene> StageSceneJson(World& world, const json& doc, const std::string& file,
-                                            SceneLibrary* library, const std::function<void(float)>& progress) {
+                                            SceneLibrary* library,
+                                            const std::function<void(float)>& progress) {
     LoadContext top(world.registry(), file);
     if (!doc.is_object()) top.Fail("a scene file is an object with \"objects\"");
     for (auto& [k, v] : doc.items())
@@ -257,8 +270,8 @@ std::unique_ptr<StagedScene> StageSceneJson(World& world, const json& doc, const
     return stager.Take();
 }
 
-std::unique_ptr<StagedScene> StageSceneText(World& world, std::string_view text, const std::string& file,
-                                            SceneLibrary* library) {
+std::unique_ptr<StagedScene> StageSceneText(World& world, std::string_view text,
+                                            const std::string& file, SceneLibrary* library) {
     json doc;
     try {
         doc = json::parse(text);
@@ -272,7 +285,8 @@ std::unique_ptr<StagedScene> CloneTree(World& world, const SceneObject& root) {
     auto out = std::make_unique<StagedScene>();
     CloneContext ctx{world.registry(), {}};
     std::vector<std::pair<const Component*, Component*>> pairs;
-    std::function<SceneObject*(const SceneObject&, SceneObject*)> copy = [&](const SceneObject& src, SceneObject* parent) {
+    std::function<SceneObject*(const SceneObject&, SceneObject*)> copy = [&](const SceneObject& src,
+                                                                             SceneObject* parent) {
         out->all.push_back(std::make_unique<SceneObject>(world, src.name()));
         SceneObject* dst = out->all.back().get();
         ctx.copies[&src] = dst;
@@ -342,7 +356,9 @@ std::vector<std::string> SceneLibrary::TemplateNames() const {
     return out;
 }
 
-bool SceneLibrary::Has(std::string_view name) const { return scenes_.contains(name); }
+bool SceneLibrary::Has(std::string_view name) const {
+    return scenes_.contains(name);
+}
 
 std::filesystem::path SceneLibrary::FileOf(std::string_view name) const {
     auto it = scenes_.find(name);

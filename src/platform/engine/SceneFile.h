@@ -41,7 +41,7 @@ struct StagedScene {
 
 // The scene folder: which scenes exist, and the templates, staged once each.
 class SceneLibrary {
-public:
+  public:
     explicit SceneLibrary(std::filesystem::path dir);
     const std::filesystem::path& dir() const { return dir_; }
     // Scene names from NAME.scene.json files; a name is only ever looked up here.
@@ -56,7 +56,7 @@ public:
     std::shared_ptr<SceneObject> Template(World& world, std::string_view name);
     std::vector<std::string> TemplateNames() const;
 
-private:
+  private:
     std::filesystem::path dir_;
     std::map<std::string, std::filesystem::path, std::less<>> scenes_, templateFiles_;
     std::mutex templatesMutex_;
@@ -67,7 +67,8 @@ private:
 std::unique_ptr<StagedScene> StageSceneJson(World& world, const json& doc, const std::string& file,
                                             SceneLibrary* library,
                                             const std::function<void(float)>& progress = {});
-std::unique_ptr<StagedScene> StageSceneText(World& world, std::string_view text, const std::string& file,
+std::unique_ptr<StagedScene> StageSceneText(World& world, std::string_view text,
+                                            const std::string& file,
                                             SceneLibrary* library = nullptr);
 
 // Copies a tree (live or staged): every registered field, references inside

@@ -11,7 +11,9 @@ SceneObject::~SceneObject() {
     for (auto& c : components_) c->ClearHandles();
 }
 
-void SceneObject::SetActive(bool on) { world_->SetObjectActive(*this, on); }
+void SceneObject::SetActive(bool on) {
+    world_->SetObjectActive(*this, on);
+}
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     for (SceneObject* p = parent; p; p = p->parent_)
@@ -56,6 +58,8 @@ Component* SceneObject::GetComponent(std::string_view typeName) const {
     return nullptr;
 }
 
-Component& SceneObject::AddComponent(const TypeInfo& type) { return world_->AddComponent(*this, type); }
+Component& SceneObject::AddComponent(const TypeInfo& type) {
+    return world_->AddComponent(*this, type);
+}
 
 }  // namespace dog

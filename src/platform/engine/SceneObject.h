@@ -17,7 +17,7 @@ class World;
 struct StagedScene;
 
 class SceneObject : public Handled {
-public:
+  public:
     SceneObject(World& world, std::string name);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
@@ -73,7 +73,7 @@ public:
     T& AddComponent();
     Component& AddComponent(const TypeInfo& type);
 
-private:
+  private:
     friend class World;
     friend class SceneStager;
     friend std::unique_ptr<StagedScene> CloneTree(World& world, const SceneObject& root);

@@ -25,12 +25,12 @@ struct SequenceWait {
     enum class Kind { None, Frame, GameSeconds, RealSeconds, Until, Child };
     Kind kind = Kind::None;
     double seconds = 0.0;
-    std::function<bool()> until;              // Kind::Until
-    std::coroutine_handle<> child;            // Kind::Child, handed to the world
+    std::function<bool()> until;    // Kind::Until
+    std::coroutine_handle<> child;  // Kind::Child, handed to the world
 };
 
 class Sequence {
-public:
+  public:
     struct promise_type {
         SequenceWait wait;
         std::exception_ptr error;
@@ -75,7 +75,7 @@ public:
     };
     ChildAwaiter operator co_await() && { return ChildAwaiter{Release()}; }
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -94,7 +94,9 @@ inline detail::WaitAwaiter WaitSeconds(double s) {
 inline detail::WaitAwaiter WaitRealSeconds(double s) {
     return {{SequenceWait::Kind::RealSeconds, s, {}, {}}};
 }
-inline detail::WaitAwaiter NextFrame() { return {{SequenceWait::Kind::Frame, 0.0, {}, {}}}; }
+inline detail::WaitAwaiter NextFrame() {
+    return {{SequenceWait::Kind::Frame, 0.0, {}, {}}};
+}
 // Checked once a frame, from the frame after the wait begins.
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
     return {{SequenceWait::Kind::Until, 0.0, std::move(condition), {}}};

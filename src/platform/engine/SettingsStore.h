@@ -30,7 +30,7 @@ const char* StoreTypeName(StoreType type);  // "int", "float", "string"
 // A corrupt or unopenable database file is moved aside (kept) and a fresh one started; when
 // the disk cannot be written the store reports it once and carries on from memory.
 class SettingsStore {
-public:
+  public:
     // $XDG_DATA_HOME/dogsim/settings.db, else ~/.local/share/dogsim/settings.db
     static std::filesystem::path DefaultPath();
 
@@ -56,7 +56,7 @@ public:
     bool persistent() const;  // false when in memory only (no path, or after a disk failure)
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     using Value = std::variant<int, float, std::string>;  // index matches StoreType
     struct Db;
 

@@ -44,7 +44,8 @@ glm::quat LookRotation(glm::vec3 forward, glm::vec3 up) {
     if (glm::length(forward) < 1e-6f) return glm::quat(1, 0, 0, 0);
     glm::vec3 z = glm::normalize(forward);
     glm::vec3 x = glm::cross(up, z);
-    if (glm::length(x) < 1e-6f) x = glm::cross(glm::abs(z.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0), z);
+    if (glm::length(x) < 1e-6f)
+        x = glm::cross(glm::abs(z.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0), z);
     x = glm::normalize(x);
     glm::vec3 y = glm::cross(z, x);
     return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
@@ -55,8 +56,12 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-glm::vec3 Transform::localEulerAngles() const { return ToEulerDegrees(localRotation); }
-void Transform::SetLocalEulerAngles(glm::vec3 d) { localRotation = EulerDegrees(d); }
+glm::vec3 Transform::localEulerAngles() const {
+    return ToEulerDegrees(localRotation);
+}
+void Transform::SetLocalEulerAngles(glm::vec3 d) {
+    localRotation = EulerDegrees(d);
+}
 
 glm::mat4 Transform::localToWorld() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
@@ -71,8 +76,10 @@ glm::vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(glm::vec3 world) {
-    if (Transform* p = parent()) localPosition = p->InverseTransformPoint(world);
-    else localPosition = world;
+    if (Transform* p = parent())
+        localPosition = p->InverseTransformPoint(world);
+    else
+        localPosition = world;
 }
 
 glm::quat Transform::rotation() const {
@@ -81,12 +88,18 @@ glm::quat Transform::rotation() const {
 }
 
 void Transform::SetRotation(glm::quat q) {
-    if (Transform* p = parent()) localRotation = glm::normalize(glm::inverse(p->rotation()) * q);
-    else localRotation = glm::normalize(q);
+    if (Transform* p = parent())
+        localRotation = glm::normalize(glm::inverse(p->rotation()) * q);
+    else
+        localRotation = glm::normalize(q);
 }
 
-glm::vec3 Transform::eulerAngles() const { return ToEulerDegrees(rotation()); }
-void Transform::SetEulerAngles(glm::vec3 d) { SetRotation(EulerDegrees(d)); }
+glm::vec3 Transform::eulerAngles() const {
+    return ToEulerDegrees(rotation());
+}
+void Transform::SetEulerAngles(glm::vec3 d) {
+    SetRotation(EulerDegrees(d));
+}
 
 glm::vec3 Transform::lossyScale() const {
     if (Transform* p = parent()) return p->lossyScale() * localScale;
@@ -107,8 +120,10 @@ void Transform::Translate(glm::vec3 delta, Space space) {
 
 void Transform::Rotate(glm::vec3 eulerDegrees, Space space) {
     glm::quat r = EulerDegrees(eulerDegrees);
-    if (space == Space::Self) localRotation = glm::normalize(localRotation * r);
-    else SetRotation(r * rotation());
+    if (space == Space::Self)
+        localRotation = glm::normalize(localRotation * r);
+    else
+        SetRotation(r * rotation());
 }
 
 void Transform::RotateAround(glm::vec3 point, glm::vec3 axis, float degrees) {

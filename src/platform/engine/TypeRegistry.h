@@ -25,25 +25,34 @@ namespace detail {
 template <class A>
 constexpr ArgKind ArgKindOf() {
     using D = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>) return ArgKind::String;
-    else if constexpr (std::is_same_v<D, SceneObject*> || std::is_same_v<D, Ref<SceneObject>>) return ArgKind::Object;
-    else static_assert(sizeof(A) == 0, "operation arguments: int, float, bool, string or object");
+    if constexpr (std::is_same_v<D, int>)
+        return ArgKind::Int;
+    else if constexpr (std::is_same_v<D, float>)
+        return ArgKind::Float;
+    else if constexpr (std::is_same_v<D, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
+        return ArgKind::String;
+    else if constexpr (std::is_same_v<D, SceneObject*> || std::is_same_v<D, Ref<SceneObject>>)
+        return ArgKind::Object;
+    else
+        static_assert(sizeof(A) == 0, "operation arguments: int, float, bool, string or object");
 }
 template <class A>
 decltype(auto) ArgFrom(const Value& v) {
     using D = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<D, SceneObject*>) return std::get<Ref<SceneObject>>(v).get();
-    else if constexpr (std::is_same_v<D, std::string_view>) return std::string_view(std::get<std::string>(v));
-    else return std::get<D>(v);
+    if constexpr (std::is_same_v<D, SceneObject*>)
+        return std::get<Ref<SceneObject>>(v).get();
+    else if constexpr (std::is_same_v<D, std::string_view>)
+        return std::string_view(std::get<std::string>(v));
+    else
+        return std::get<D>(v);
 }
 }  // namespace detail
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     TypeBuilder(TypeInfo& info, const TypeRegistry& reg) : info_(info), reg_(reg) {}
 
     // Inherits B's fields and operations; B must be registered first.
@@ -65,7 +74,9 @@ public:
         f.copy = [member](void* dst, const void* src, const CloneContext& c) {
             Codec<V>::Copy(static_cast<T*>(dst)->*member, static_cast<const T*>(src)->*member, c);
         };
-        f.show = [member](const void* self) { return Codec<V>::Show(static_cast<const T*>(self)->*member); };
+        f.show = [member](const void* self) {
+            return Codec<V>::Show(static_cast<const T*>(self)->*member);
+        };
         return Add(std::move(f));
     }
 
@@ -90,7 +101,9 @@ public:
             Codec<V>::Copy(v, (static_cast<const T*>(src)->*get)(), c);
             (static_cast<T*>(dst)->*set)(v);
         };
-        f.show = [get](const void* self) { return Codec<V>::Show((static_cast<const T*>(self)->*get)()); };
+        f.show = [get](const void* self) {
+            return Codec<V>::Show((static_cast<const T*>(self)->*get)());
+        };
         return Add(std::move(f));
     }
 
@@ -106,8 +119,10 @@ public:
             (void)arg;
             if constexpr (std::is_same_v<R, Sequence>) {
                 static_assert(std::is_base_of_v<Component, T>, "only components run sequences");
-                if constexpr (sizeof...(A) == 1) t->StartSequence((t->*method)(detail::ArgFrom<A...>(arg)));
-                else t->StartSequence((t->*method)());
+                if constexpr (sizeof...(A) == 1)
+                    t->StartSequence((t->*method)(detail::ArgFrom<A...>(arg)));
+                else
+                    t->StartSequence((t->*method)());
             } else if constexpr (sizeof...(A) == 1) {
                 (t->*method)(detail::ArgFrom<A...>(arg));
             } else {
@@ -125,11 +140,13 @@ public:
 
     // How a reference to this type reads in `expect field` (a label as its text...).
     TypeBuilder& Shows(std::function<std::string(const T&)> show) {
-        info_.show = [show = std::move(show)](const void* self) { return show(*static_cast<const T*>(self)); };
+        info_.show = [show = std::move(show)](const void* self) {
+            return show(*static_cast<const T*>(self));
+        };
         return *this;
     }
 
-private:
+  private:
     TypeBuilder& Add(FieldInfo f) {
         assert(!info_.Field(f.name) && "field described twice");
         info_.fields.push_back(std::move(f));
@@ -140,7 +157,7 @@ private:
 };
 
 class TypeRegistry {
-public:
+  public:
     TypeRegistry();
     TypeRegistry(const TypeRegistry&) = delete;
     TypeRegistry& operator=(const TypeRegistry&) = delete;
@@ -173,7 +190,7 @@ public:
     };
     const EnumInfo* FindEnum(std::type_index id) const;
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byId_;
     std::unordered_map<std::type_index, EnumInfo> enums_;
@@ -195,18 +212,25 @@ TypeBuilder<T>& TypeBuilder<T>::Base() {
             return w(static_cast<const B*>(static_cast<const T*>(self)), reg);
         };
         f.copy = [c = bf.copy](void* d, const void* s, const CloneContext& ctx) {
-            c(static_cast<B*>(static_cast<T*>(d)), static_cast<const B*>(static_cast<const T*>(s)), ctx);
+            c(static_cast<B*>(static_cast<T*>(d)), static_cast<const B*>(static_cast<const T*>(s)),
+              ctx);
         };
-        f.show = [sh = bf.show](const void* self) { return sh(static_cast<const B*>(static_cast<const T*>(self))); };
+        f.show = [sh = bf.show](const void* self) {
+            return sh(static_cast<const B*>(static_cast<const T*>(self)));
+        };
         info_.fields.push_back(std::move(f));
     }
     for (const OpInfo& bo : b.ops) {
         OpInfo o = bo;
-        o.call = [c = bo.call](void* self, const Value& v) { c(static_cast<B*>(static_cast<T*>(self)), v); };
+        o.call = [c = bo.call](void* self, const Value& v) {
+            c(static_cast<B*>(static_cast<T*>(self)), v);
+        };
         info_.ops.push_back(std::move(o));
     }
     if (b.show && !info_.show)
-        info_.show = [sh = b.show](const void* self) { return sh(static_cast<const B*>(static_cast<const T*>(self))); };
+        info_.show = [sh = b.show](const void* self) {
+            return sh(static_cast<const B*>(static_cast<const T*>(self)));
+        };
     return *this;
 }
 

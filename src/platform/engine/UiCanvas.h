@@ -18,7 +18,7 @@ namespace dog {
 
 // Disabling the component hides everything below it and stops its clicks.
 class Canvas : public Component {
-public:
+  public:
     int sortOrder = 0;                         // root canvases: a higher one draws on top
     glm::vec2 referenceResolution{1280, 720};  // canvas units at scale 1
     float matchWidthOrHeight = 0.5f;           // 0 scales with the width, 1 with the height
@@ -35,7 +35,7 @@ struct CanvasRect {
 };
 
 class RectTransform : public Component {
-public:
+  public:
     glm::vec2 anchorMin{0.5f};  // fractions of the parent rectangle, (0,0) bottom-left
     glm::vec2 anchorMax{0.5f};
     glm::vec2 anchoredPosition{0.0f};  // units, pivot from the anchors' reference point

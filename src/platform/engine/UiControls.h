@@ -14,7 +14,7 @@ namespace dog {
 // Clickable as a player would click it: live, interactable and on no disabled
 // canvas. In `expect field` it reads "interactable" or "not-interactable".
 class Button : public Component {
-public:
+  public:
     bool interactable = true;
     Bindings onClick;  // scene bindings
 
@@ -31,14 +31,14 @@ public:
     void SetInteractable(bool on) { interactable = on; }
     static void Describe(TypeBuilder<Button>& t);
 
-private:
+  private:
     Listeners<> listeners_;
 };
 
 // A horizontal slider, left = minValue. The value is kept in range (and whole
 // when wholeNumbers) whatever order the scene sets the fields in.
 class Slider : public Component {
-public:
+  public:
     float minValue = 0.0f;
     float maxValue = 1.0f;
     bool wholeNumbers = false;
@@ -58,7 +58,7 @@ public:
 
     static void Describe(TypeBuilder<Slider>& t);
 
-private:
+  private:
     float Normalize(float v) const;
     float value_ = 0.0f;
     Listeners<float> listeners_;
@@ -68,7 +68,7 @@ private:
 // sprint button). The up goes to the object that got the down, wherever the
 // pointer is released.
 class PointerEvents : public Component {
-public:
+  public:
     Bindings onPointerDown;
     Bindings onPointerUp;
 
@@ -88,7 +88,7 @@ public:
     void OnDisable() override { pressed_ = false; }
     static void Describe(TypeBuilder<PointerEvents>& t);
 
-private:
+  private:
     Listeners<> down_, up_;
     bool pressed_ = false;
 };

@@ -13,13 +13,13 @@ namespace dog {
 // Base of everything drawn. A graphic with raycastTarget catches pointer
 // presses for the nearest button, slider or pointer-event handler at or above it.
 class Graphic : public Component {
-public:
+  public:
     glm::vec4 color{1.0f};  // RGBA 0..1; alpha 0 is invisible but still catches presses
     bool raycastTarget = true;
 
     static void Describe(TypeBuilder<Graphic>& t);
 
-protected:
+  protected:
     Graphic() = default;  // only as an Image or a Text
 };
 
@@ -27,7 +27,7 @@ enum class ImageType { Simple, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 class Image : public Graphic {
-public:
+  public:
     std::string sprite;  // asset name; empty draws a plain rectangle
     // Only Filled images show fillAmount. (Not "type": that key names the component.)
     ImageType imageType = ImageType::Simple;
@@ -39,7 +39,7 @@ public:
 
     static void Describe(TypeBuilder<Image>& t);
 
-private:
+  private:
     float fillAmount_ = 1.0f;
 };
 
@@ -57,7 +57,7 @@ enum class TextAnchor {
 
 // A label. In `expect field` a reference to one reads as its text.
 class Text : public Graphic {
-public:
+  public:
     Text() { color = {0.196f, 0.196f, 0.196f, 1.0f}; }
     std::string text;
     int fontSize = 14;  // px at canvas scale 1
@@ -72,7 +72,7 @@ public:
 // and disable it like any component; it keeps no per-frame state, the window
 // reads intensity() when it draws.
 class UiHighlight : public Component {
-public:
+  public:
     glm::vec4 color{1.0f, 1.0f, 0.6f, 0.8f};  // glow colour
     float speed = 1.0f;         // pulses per second (real time: it pulses while paused)
     float scaleAmount = 0.08f;  // extra size at the peak, fraction of the rectangle
@@ -83,7 +83,7 @@ public:
     void OnEnable() override;
     static void Describe(TypeBuilder<UiHighlight>& t);
 
-private:
+  private:
     double since_ = 0;  // unscaled time of the last enable
 };
 

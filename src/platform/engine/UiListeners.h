@@ -13,7 +13,7 @@ using ListenerId = std::uint32_t;  // 0 is never handed out
 
 template <class... A>
 class Listeners {
-public:
+  public:
     ListenerId Add(std::function<void(A...)> f) {
         list_.push_back({++next_, std::move(f)});
         return next_;
@@ -33,7 +33,7 @@ public:
         for (const Entry& e : snapshot) guard([&] { e.fn(args...); });
     }
 
-private:
+  private:
     struct Entry {
         ListenerId id;
         std::function<void(A...)> fn;

@@ -26,7 +26,7 @@ struct UiDrawItem {
 };
 
 class UiSystem : public WorldSystem {
-public:
+  public:
     explicit UiSystem(World& world) : world_(world) {}
 
     // The window's size in pixels (the window keeps it current); 1280x720 headless.
@@ -46,7 +46,7 @@ public:
 
     void OnSceneLoaded() override { pressed_.reset(); }
 
-private:
+  private:
     SceneObject* HandlerAt(glm::vec2 px) const;
 
     World& world_;

@@ -9,11 +9,12 @@
 namespace dog {
 
 class WallClock {
-public:
+  public:
     using TimePoint = std::chrono::system_clock::time_point;
 
     TimePoint Now() const {
-        auto base = simulatedStart_ ? *simulatedStart_ + elapsed_ : std::chrono::system_clock::now();
+        auto base =
+            simulatedStart_ ? *simulatedStart_ + elapsed_ : std::chrono::system_clock::now();
         return std::chrono::time_point_cast<TimePoint::duration>(base + offset_);
     }
     std::tm LocalNow() const {
@@ -31,7 +32,7 @@ public:
             std::chrono::duration<double>(realSeconds));
     }
 
-private:
+  private:
     std::optional<TimePoint> simulatedStart_;
     std::chrono::system_clock::duration elapsed_{};
     std::chrono::seconds offset_{0};

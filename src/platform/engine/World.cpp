@@ -42,7 +42,8 @@ struct World::AsyncJob {
     bool finished = false;
 };
 
-World::World(const TypeRegistry& registry, Console& console) : registry_(registry), console_(console) {}
+World::World(const TypeRegistry& registry, Console& console)
+    : registry_(registry), console_(console) {}
 
 World::~World() {
     for (auto& job : asyncJobs_)
@@ -108,7 +109,9 @@ void World::SetObjectActive(SceneObject& o, bool on) {
 
 // Activation in three passes so that, within one change, every OnCreate runs
 // before any OnEnable (singletons set in OnCreate are seen by every OnEnable).
-void World::RefreshActive(SceneObject& root) { RefreshActive(std::vector<SceneObject*>{&root}); }
+void World::RefreshActive(SceneObject& root) {
+    RefreshActive(std::vector<SceneObject*>{&root});
+}
 
 void World::RefreshActive(const std::vector<SceneObject*>& roots) {
     std::vector<SceneObject*> changed;
@@ -120,7 +123,8 @@ void World::RefreshActive(const std::vector<SceneObject*>& roots) {
         }
         for (SceneObject* c : o.children_) mark(*c, now);
     };
-    for (SceneObject* root : roots) mark(*root, !root->parent_ || root->parent_->activeInHierarchy_);
+    for (SceneObject* root : roots)
+        mark(*root, !root->parent_ || root->parent_->activeInHierarchy_);
     for (SceneObject* o : changed) {
         if (!o->activeInHierarchy_) continue;
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
@@ -320,7 +324,8 @@ SceneObject& World::Instantiate(const SceneObject& original, SceneObject* parent
     return *root;
 }
 
-SceneObject& World::Instantiate(const TemplateRef& t, glm::vec3 position, glm::quat rotation, SceneObject* parent) {
+SceneObject& World::Instantiate(const TemplateRef& t, glm::vec3 position, glm::quat rotation,
+                                SceneObject* parent) {
     assert(t && "instantiating an empty template");
     auto staged = CloneTree(*this, *t.root);
     SceneObject* root = staged->roots.front();
@@ -348,7 +353,8 @@ SceneObject* World::FindByPath(std::string_view path, bool includeInactive) cons
     if (!path.empty() && path.front() == '/') path.remove_prefix(1);
     std::size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
-    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (auto& o : objects_) {
         if (o->parent_ || o->destroying_ || o->name_ != first) continue;
         SceneObject* found = rest.empty() ? o.get() : o->FindChild(rest);
@@ -389,7 +395,8 @@ std::vector<SceneObject*> World::Roots() const {
 
 // --------------------------------------------------------------- messages --
 
-bool World::SendMessage(SceneObject& obj, std::string_view op, const Value& arg, bool requireReceiver) {
+bool World::SendMessage(SceneObject& obj, std::string_view op, const Value& arg,
+                        bool requireReceiver) {
     bool received = false;
     if (obj.activeInHierarchy_) {
         std::vector<Ref<Component>> targets;
@@ -423,7 +430,8 @@ bool World::CallOp(Component& c, std::string_view opName, const Value& arg) {
         op->call(self, converted);
     } catch (const std::exception& e) {
         ok = false;
-        console_.Errorf("{}.{} on '{}' threw: {}", c.type().name, opName, c.object().Path(), e.what());
+        console_.Errorf("{}.{} on '{}' threw: {}", c.type().name, opName, c.object().Path(),
+                        e.what());
     }
     return ok;
 }
@@ -433,7 +441,8 @@ bool World::CallOp(Component& c, std::string_view opName, const Value& arg) {
 SequenceHandle World::StartSequence(Component& owner, Sequence s) {
     if (!s.valid()) return {};
     if (!owner.object_->activeInHierarchy_ || owner.destroying_) {
-        console_.Logf("a sequence of {} was not started: '{}' is inactive", owner.type().name, owner.object().Path());
+        console_.Logf("a sequence of {} was not started: '{}' is inactive", owner.type().name,
+                      owner.object().Path());
         return {};
     }
     auto rec = std::make_unique<SequenceRecord>();
@@ -462,7 +471,8 @@ bool World::Resume(std::size_t index) {
         try {
             std::rethrow_exception(promise.error);
         } catch (const std::exception& e) {
-            console_.Errorf("a sequence of '{}' threw: {}", owner ? owner->object().Path() : "?", e.what());
+            console_.Errorf("a sequence of '{}' threw: {}", owner ? owner->object().Path() : "?",
+                            e.what());
         } catch (...) {
             console_.Errorf("a sequence of '{}' threw", owner ? owner->object().Path() : "?");
         }
@@ -482,9 +492,15 @@ bool World::Resume(std::size_t index) {
     rec->kind = w.kind;
     rec->frame = time_.frame_;
     switch (w.kind) {
-        case SequenceWait::Kind::GameSeconds: rec->deadline = time_.time_ + w.seconds; break;
-        case SequenceWait::Kind::RealSeconds: rec->deadline = time_.unscaledTime_ + w.seconds; break;
-        case SequenceWait::Kind::Until: rec->until = std::move(w.until); break;
+        case SequenceWait::Kind::GameSeconds:
+            rec->deadline = time_.time_ + w.seconds;
+            break;
+        case SequenceWait::Kind::RealSeconds:
+            rec->deadline = time_.unscaledTime_ + w.seconds;
+            break;
+        case SequenceWait::Kind::Until:
+            rec->until = std::move(w.until);
+            break;
         case SequenceWait::Kind::Child: {
             auto child = std::make_unique<SequenceRecord>();
             child->id = nextSequenceId_++;
@@ -498,7 +514,8 @@ bool World::Resume(std::size_t index) {
             Resume(sequences_.size() - 1);
             break;
         }
-        default: break;
+        default:
+            break;
     }
     return true;
 }
@@ -511,11 +528,20 @@ void World::RunSequences() {
         bool ready = false;
         switch (r.kind) {
             case SequenceWait::Kind::Frame:
-            case SequenceWait::Kind::None: ready = true; break;
-            case SequenceWait::Kind::GameSeconds: ready = time_.time_ + kEpsilon >= r.deadline; break;
-            case SequenceWait::Kind::RealSeconds: ready = time_.unscaledTime_ + kEpsilon >= r.deadline; break;
-            case SequenceWait::Kind::Until: ready = !r.until || r.until(); break;
-            case SequenceWait::Kind::Child: break;
+            case SequenceWait::Kind::None:
+                ready = true;
+                break;
+            case SequenceWait::Kind::GameSeconds:
+                ready = time_.time_ + kEpsilon >= r.deadline;
+                break;
+            case SequenceWait::Kind::RealSeconds:
+                ready = time_.unscaledTime_ + kEpsilon >= r.deadline;
+                break;
+            case SequenceWait::Kind::Until:
+                ready = !r.until || r.until();
+                break;
+            case SequenceWait::Kind::Child:
+                break;
         }
         if (ready) Resume(i);
     }
@@ -592,7 +618,8 @@ void World::RunDelayedCalls() {
     for (auto& d : delayed_)
         if (d.owner && d.due <= time_.time_ + kEpsilon) due.push_back(d);
     if (due.empty()) return;
-    std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+    std::sort(due.begin(), due.end(),
+              [](auto& a, auto& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
     std::erase_if(delayed_, [&](DelayedCall& d) {
         if (!d.owner) return true;
         if (d.due > time_.time_ + kEpsilon) return false;
@@ -631,7 +658,8 @@ std::shared_ptr<AsyncLoad> World::LoadSceneAsync(std::string_view name) {
         std::unique_ptr<StagedScene> staged;
         std::string error;
         try {
-            staged = lib->Stage(*this, sceneName, [&](float p) { job->status->progress = std::min(p, 0.99f); });
+            staged = lib->Stage(*this, sceneName,
+                                [&](float p) { job->status->progress = std::min(p, 0.99f); });
         } catch (const std::exception& e) {
             error = e.what();
         }
@@ -742,20 +770,24 @@ void World::Step(double realSeconds) {
     // 3. physics steps
     if (time_.timeScale_ > 0) {
         int steps = 0;
-        while (time_.physicsTime_ + Time::kFixedStep <= time_.time_ + kEpsilon && steps < kMaxPhysicsStepsPerFrame) {
+        while (time_.physicsTime_ + Time::kFixedStep <= time_.time_ + kEpsilon &&
+               steps < kMaxPhysicsStepsPerFrame) {
             time_.physicsTime_ += Time::kFixedStep;
             ++steps;
             time_.inPhysics_ = true;
             ++iterating_;
             auto& list = lists_[kPhysicsList];
             for (std::size_t i = 0, n = list.size(); i < n; ++i)
-                if (Component* c = list[i]; c && c->firstRunDone_) Guard(*c, "OnPhysicsStep", [&] { c->OnPhysicsStep(); });
+                if (Component* c = list[i]; c && c->firstRunDone_)
+                    Guard(*c, "OnPhysicsStep", [&] { c->OnPhysicsStep(); });
             --iterating_;
             CompactLists();
-            for (std::size_t s = 0; s < systems_.size(); ++s) systems_[s].second->Simulate(static_cast<float>(Time::kFixedStep));
+            for (std::size_t s = 0; s < systems_.size(); ++s)
+                systems_[s].second->Simulate(static_cast<float>(Time::kFixedStep));
             time_.inPhysics_ = false;
         }
-        if (steps == kMaxPhysicsStepsPerFrame) time_.physicsTime_ = time_.time_;  // drop what cannot be caught up
+        if (steps == kMaxPhysicsStepsPerFrame)
+            time_.physicsTime_ = time_.time_;  // drop what cannot be caught up
     }
 
     // 4. frame
@@ -763,7 +795,8 @@ void World::Step(double realSeconds) {
     {
         auto& list = lists_[kFrameList];
         for (std::size_t i = 0, n = list.size(); i < n; ++i)
-            if (Component* c = list[i]; c && c->firstRunDone_) Guard(*c, "OnFrame", [&] { c->OnFrame(); });
+            if (Component* c = list[i]; c && c->firstRunDone_)
+                Guard(*c, "OnFrame", [&] { c->OnFrame(); });
     }
     --iterating_;
     CompactLists();
@@ -778,7 +811,8 @@ void World::Step(double realSeconds) {
         ++iterating_;
         auto& list = lists_[kGuiList];
         for (std::size_t i = 0, n = list.size(); i < n; ++i)
-            if (Component* c = list[i]; c && c->firstRunDone_) Guard(*c, "OnGui", [&] { c->OnGui(*gui_); });
+            if (Component* c = list[i]; c && c->firstRunDone_)
+                Guard(*c, "OnGui", [&] { c->OnGui(*gui_); });
         --iterating_;
         CompactLists();
     }

@@ -47,24 +47,24 @@ class ImmediateGui;
 // A platform service with its own per-step work (physics, navigation, audio...).
 // Created on first use by World::System<S>(), owned by the world.
 class WorldSystem {
-public:
+  public:
     virtual ~WorldSystem() = default;
-    virtual void BeginFrame() {}                    // first thing in a step (input edges)
-    virtual void Simulate(float /*fixedStep*/) {}   // inside each physics step
-    virtual void AfterFrame(float /*dt*/) {}        // after every OnFrame
-    virtual void OnSceneLoaded() {}                 // after a scene's objects are created
+    virtual void BeginFrame() {}                   // first thing in a step (input edges)
+    virtual void Simulate(float /*fixedStep*/) {}  // inside each physics step
+    virtual void AfterFrame(float /*dt*/) {}       // after every OnFrame
+    virtual void OnSceneLoaded() {}                // after a scene's objects are created
 };
 
 // Progress of LoadSceneAsync: 0..1 while staging on the worker, 1 when swapped in.
 struct AsyncLoad {
     std::atomic<float> progress{0.0f};
-    std::atomic<bool> done{false};    // the new scene is in the world
+    std::atomic<bool> done{false};  // the new scene is in the world
     std::atomic<bool> failed{false};
     std::string scene;
 };
 
 class World {
-public:
+  public:
     World(const TypeRegistry& registry, Console& console);
     ~World();
     World(const World&) = delete;
@@ -89,7 +89,7 @@ public:
     // ---- Objects ----
     // A new live root (or child) object in the current scene.
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
-    void Destroy(SceneObject* obj);           // at the end of the step; again = nothing
+    void Destroy(SceneObject* obj);  // at the end of the step; again = nothing
     void Destroy(Component* c);
     void Destroy(SceneObject* obj, double delaySeconds);
     // Survives scene loads (only roots; a child's root is marked).
@@ -102,7 +102,8 @@ public:
 
     // Lookups over objects in the world; active-only unless told otherwise.
     SceneObject* FindByName(std::string_view name) const;
-    SceneObject* FindByPath(std::string_view path, bool includeInactive = true) const;  // "Root/A/B"
+    SceneObject* FindByPath(std::string_view path,
+                            bool includeInactive = true) const;  // "Root/A/B"
     SceneObject* FindWithTag(std::string_view tag) const;
     std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
     template <class T>
@@ -158,7 +159,7 @@ public:
     template <class F>
     void Guard(Component& c, const char* hook, F&& f);
 
-private:
+  private:
     struct SequenceRecord;
     struct DelayedCall;
     enum List { kFrameList, kPhysicsList, kGuiList };
@@ -262,9 +263,11 @@ void World::Guard(Component& c, const char* hook, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        console_.Errorf("{} on '{}' ({}) threw: {}", hook, c.object().Path(), c.type().name, e.what());
+        console_.Errorf("{} on '{}' ({}) threw: {}", hook, c.object().Path(), c.type().name,
+                        e.what());
     } catch (...) {
-        console_.Errorf("{} on '{}' ({}) threw an unknown exception", hook, c.object().Path(), c.type().name);
+        console_.Errorf("{} on '{}' ({}) threw an unknown exception", hook, c.object().Path(),
+                        c.type().name);
     }
 }
 

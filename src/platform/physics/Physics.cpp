@@ -389,7 +389,8 @@ void Impl::CheckContent(const ColliderRec& r) const {
         b && glm::any(glm::lessThanEqual(b->size, glm::vec3(0.0f)))) {
         world.console().Logf("physics: '{}': BoxCollider size {}", c.object().Path(), tooSmall);
     } else if (auto* s = dynamic_cast<const SphereCollider*>(&c); s && s->radius <= 0.0f) {
-        world.console().Logf("physics: '{}': SphereCollider radius {}", c.object().Path(), tooSmall);
+        world.console().Logf("physics: '{}': SphereCollider radius {}", c.object().Path(),
+                             tooSmall);
     } else if (auto* k = dynamic_cast<const CapsuleCollider*>(&c)) {
         if (k->radius <= 0.0f)
             world.console().Logf("physics: '{}': CapsuleCollider radius {}", c.object().Path(),

@@ -97,7 +97,7 @@ TEST(ApplicationTest, StartsXdgOpenWithoutAShell) {
 }
 
 class Pausable : public Component {
-public:
+  public:
     std::vector<bool> heard;
     void OnAppPause(bool paused) override { heard.push_back(paused); }
     static void Describe(TypeBuilder<Pausable>&) {}

@@ -21,7 +21,7 @@ std::string ReadFile(const fs::path& p) {
 }
 
 class ConsoleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string templ = (fs::temp_directory_path() / "dogsim-console-XXXXXX").string();
         ASSERT_NE(mkdtemp(templ.data()), nullptr);

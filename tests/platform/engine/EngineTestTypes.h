@@ -15,7 +15,7 @@ inline std::vector<std::string>& HookLog() {
 
 // Logs every lifecycle hook as "name:Hook".
 class Probe : public Component {
-public:
+  public:
     std::string label = "probe";
     int frames = 0;
     int physicsSteps = 0;
@@ -49,7 +49,7 @@ public:
             .Op("Throw", &Probe::Throw);
     }
 
-private:
+  private:
     void Log(const char* hook) { HookLog().push_back(label + ":" + hook); }
 };
 
@@ -58,11 +58,13 @@ enum class Mood { Calm, Happy };
 struct Step {
     std::string name;
     float seconds = 0;
-    static void Describe(TypeBuilder<Step>& t) { t.Field("name", &Step::name).Field("seconds", &Step::seconds); }
+    static void Describe(TypeBuilder<Step>& t) {
+        t.Field("name", &Step::name).Field("seconds", &Step::seconds);
+    }
 };
 
 class Holder : public Component {
-public:
+  public:
     int count = 0;
     float speed = 0;
     bool flag = false;

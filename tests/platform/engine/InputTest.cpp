@@ -9,7 +9,7 @@ namespace {
 
 // Counts, per reader, the frames in which "e" read as just pressed.
 class EdgeReader : public Component {
-public:
+  public:
     int inFrame = 0, inSequence = 0, inDelayed = 0;
     void OnFirstRun() override { StartSequence(Watch()); }
     void OnFrame() override {
@@ -28,7 +28,7 @@ public:
 };
 
 class InputTest : public ::testing::Test {
-protected:
+  protected:
     TestWorld tw{[](TypeRegistry& r) { r.Register<EdgeReader>("EdgeReader"); }};
     Input& in = tw.world.System<Input>();
 };

@@ -9,7 +9,7 @@ namespace dog::test {
 namespace {
 
 class SceneFileTest : public ::testing::Test {
-protected:
+  protected:
     SceneFileTest() : tw(RegisterEngineTestTypes) { HookLog().clear(); }
     TestWorld tw;
 };
@@ -88,27 +88,43 @@ TEST_P(MalformedSceneTest, NamesFileAndPathAndKeepsThePreviousScene) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedSceneTest,
     ::testing::Values(
-        BadScene{"TopLevelKey", R"({"objets": []})", "/objets: unknown key 'objets' (a scene has: objects, templates)"},
+        BadScene{"TopLevelKey", R"({"objets": []})",
+                 "/objets: unknown key 'objets' (a scene has: objects, templates)"},
         BadScene{"UnknownType", R"({"objects": [{"components": [{"type": "Nope"}]}]})",
                  "/objects/0/components/0/type: unknown component type 'Nope'"},
-        BadScene{"UnknownField", R"({"objects": [{"components": [{"type": "Probe", "label": "a"}, {"type": "Holder", "cnt": 1}]}]})",
-                 "/objects/0/components/1/cnt: Holder has no field 'cnt'"},
-        BadScene{"WrongValueType", R"({"objects": [{"children": [{"components": [{"type": "Holder", "count": "three"}]}]}]})",
-                 "/objects/0/children/0/components/0/count: expected an integer, found \"three\""},
-        BadScene{"FractionForInt", R"({"objects": [{"components": [{"type": "Holder", "count": 1.5}]}]})",
+        BadScene{
+            "UnknownField",
+            R"({"objects": [{"components": [{"type": "Probe", "label": "a"}, {"type": "Holder", "cnt": 1}]}]})",
+            "/objects/0/components/1/cnt: Holder has no field 'cnt'"},
+        BadScene{
+            "WrongValueType",
+            R"({"objects": [{"children": [{"components": [{"type": "Holder", "count": "three"}]}]}]})",
+            "/objects/0/children/0/components/0/count: expected an integer, found \"three\""},
+        BadScene{"FractionForInt",
+                 R"({"objects": [{"components": [{"type": "Holder", "count": 1.5}]}]})",
                  "/objects/0/components/0/count: expected an integer, found 1.5"},
-        BadScene{"DanglingRef", R"({"objects": [{"components": [{"type": "Probe", "other": {"ref": "ghost"}}]}]})",
+        BadScene{"DanglingRef",
+                 R"({"objects": [{"components": [{"type": "Probe", "other": {"ref": "ghost"}}]}]})",
                  "/objects/0/components/0/other/ref: no object with id 'ghost' in this file"},
-        BadScene{"WrongComponentRef", R"({"objects": [{"id": "a", "components": [{"type": "Holder", "probe": {"ref": "a"}}]}]})",
-                 "/objects/0/components/0/probe: object 'a' has no Probe"},
-        BadScene{"DuplicateId", R"({"objects": [{"id": "a"}, {"id": "a"}]})", "/objects/1/id: id 'a' is used twice"},
-        BadScene{"BadVector", R"({"objects": [{"position": [1, 2]}]})", "/objects/0/position: expected an array of 3 numbers"},
-        BadScene{"UnknownEnum", R"({"objects": [{"components": [{"type": "Holder", "mood": "Sad"}]}]})",
+        BadScene{
+            "WrongComponentRef",
+            R"({"objects": [{"id": "a", "components": [{"type": "Holder", "probe": {"ref": "a"}}]}]})",
+            "/objects/0/components/0/probe: object 'a' has no Probe"},
+        BadScene{"DuplicateId", R"({"objects": [{"id": "a"}, {"id": "a"}]})",
+                 "/objects/1/id: id 'a' is used twice"},
+        BadScene{"BadVector", R"({"objects": [{"position": [1, 2]}]})",
+                 "/objects/0/position: expected an array of 3 numbers"},
+        BadScene{"UnknownEnum",
+                 R"({"objects": [{"components": [{"type": "Holder", "mood": "Sad"}]}]})",
                  "/objects/0/components/0/mood: unknown Mood 'Sad' (one of: Calm, Happy)"},
-        BadScene{"RecordField", R"({"objects": [{"components": [{"type": "Holder", "steps": [{"name": "a", "sec": 1}]}]}]})",
-                 "/objects/0/components/0/steps/0/sec: Step has no field 'sec'"},
-        BadScene{"UnknownTemplate", R"({"objects": [{"template": "Nope"}]})", "/objects/0/template: no template named 'Nope'"},
-        BadScene{"UnknownLayer", R"({"objects": [{"layer": "Lava"}]})", "/objects/0/layer: unknown layer 'Lava'"}),
+        BadScene{
+            "RecordField",
+            R"({"objects": [{"components": [{"type": "Holder", "steps": [{"name": "a", "sec": 1}]}]}]})",
+            "/objects/0/components/0/steps/0/sec: Step has no field 'sec'"},
+        BadScene{"UnknownTemplate", R"({"objects": [{"template": "Nope"}]})",
+                 "/objects/0/template: no template named 'Nope'"},
+        BadScene{"UnknownLayer", R"({"objects": [{"layer": "Lava"}]})",
+                 "/objects/0/layer: unknown layer 'Lava'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Valid JSON errors carry nlohmann's message; only the prefix is ours.
@@ -117,7 +133,8 @@ TEST_F(SceneFileTest, InvalidJsonNamesTheFile) {
         tw.Load("{\"objects\": [", "Cut");
         FAIL();
     } catch (const LoadError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Cut.scene.json: not valid JSON:", 0), 0u) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind("Cut.scene.json: not valid JSON:", 0), 0u)
+            << e.what();
     }
 }
 

@@ -51,7 +51,7 @@ void RawSql(const fs::path& p, const char* sql) {
 }
 
 class StoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string templ = (fs::temp_directory_path() / "dogsim-store-XXXXXX").string();
         ASSERT_NE(mkdtemp(templ.data()), nullptr);
@@ -522,7 +522,7 @@ TEST(StoreDefaultPath, FollowsXdgDataHomeElseHome) {
 }
 
 class StoreCommandTest : public StoreTest {
-protected:
+  protected:
     int Run(StoreCommandArgs args) {
         args.store = path();
         out_.str("");

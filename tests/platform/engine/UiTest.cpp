@@ -18,7 +18,7 @@ std::vector<std::string>& Calls() {
 
 // The far end of every binding in these scenes.
 class Counter : public Component {
-public:
+  public:
     void Add(int n) { Calls().push_back("Add " + std::to_string(n)); }
     void Set(float v) { Calls().push_back("Set " + codec::FormatFloat(v)); }
     void Down() { Calls().push_back("Down"); }
@@ -33,7 +33,7 @@ public:
 
 // Draws a small menu with the immediate-mode GUI while `menu` is set.
 class Menu : public Component {
-public:
+  public:
     bool menu = true;
     int retries = 0;
     void OnGui(ImmediateGui& gui) override {
@@ -46,7 +46,7 @@ public:
 };
 
 class UiTest : public ::testing::Test {
-protected:
+  protected:
     UiTest() { Calls().clear(); }
     TestWorld tw{[](TypeRegistry& r) {
         RegisterUi(r);

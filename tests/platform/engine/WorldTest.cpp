@@ -5,11 +5,11 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/engine/EngineTestTypes.h"
 #include "platform/engine/SceneFile.h"
 #include "platform/engine/SettingsStore.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
-#include "platform/engine/EngineTestTypes.h"
 #include "support/TestWorld.h"
 
 namespace dog::test {
@@ -22,7 +22,7 @@ std::vector<std::string>& Phases() {
 }
 
 class PhaseProbe : public Component {
-public:
+  public:
     void OnFirstRun() override {
         Phases().push_back("first-run");
         Invoke("Delayed", 0.0);
@@ -42,7 +42,7 @@ public:
 
 // Waits and logs, for time-scale and deactivation cases.
 class Waiter : public Component {
-public:
+  public:
     int reached = 0;
     int delayedRuns = 0;
     SequenceHandle handle;
@@ -73,7 +73,7 @@ public:
 
 // The singleton pattern the persistent managers use.
 class Keeper : public Component {
-public:
+  public:
     static inline Keeper* instance = nullptr;
     int id = 0;
     void OnCreate() override {
@@ -92,17 +92,19 @@ public:
 
 // Asks for a scene load, then writes a key in the same step.
 class Leaver : public Component {
-public:
+  public:
     std::string next;
     void Go() {
         world().LoadScene(next);
         world().store().SetInt("WrittenAfterRequest", 7);
     }
-    static void Describe(TypeBuilder<Leaver>& t) { t.Field("next", &Leaver::next).Op("Go", &Leaver::Go); }
+    static void Describe(TypeBuilder<Leaver>& t) {
+        t.Field("next", &Leaver::next).Op("Go", &Leaver::Go);
+    }
 };
 
 class Reader : public Component {
-public:
+  public:
     int seen = -1;
     void OnCreate() override { seen = world().store().GetInt("WrittenAfterRequest"); }
     static void Describe(TypeBuilder<Reader>& t) { t.Field("seen", &Reader::seen); }
@@ -118,7 +120,7 @@ void RegisterAllTestTypes(TypeRegistry& r) {
 }
 
 class WorldTest : public ::testing::Test {
-protected:
+  protected:
     WorldTest() : tw(RegisterAllTestTypes) {
         HookLog().clear();
         Phases().clear();
@@ -132,12 +134,12 @@ TEST_F(WorldTest, LoadRunsEveryCreateBeforeAnyEnableThenFirstRunBeforeFrame) {
         {"id": "A", "components": [{"type": "Probe", "label": "a"}]},
         {"id": "B", "components": [{"type": "Probe", "label": "b"}],
          "children": [{"id": "C", "components": [{"type": "Probe", "label": "c"}]}]}]})");
-    EXPECT_EQ(HookLog(), (std::vector<std::string>{"a:Create", "b:Create", "c:Create", "a:Enable", "b:Enable",
-                                                   "c:Enable"}));
+    EXPECT_EQ(HookLog(), (std::vector<std::string>{"a:Create", "b:Create", "c:Create", "a:Enable",
+                                                   "b:Enable", "c:Enable"}));
     HookLog().clear();
     tw.Step();
-    EXPECT_EQ(HookLog(), (std::vector<std::string>{"a:FirstRun", "b:FirstRun", "c:FirstRun", "a:Frame", "b:Frame",
-                                                   "c:Frame"}));
+    EXPECT_EQ(HookLog(), (std::vector<std::string>{"a:FirstRun", "b:FirstRun", "c:FirstRun",
+                                                   "a:Frame", "b:Frame", "c:Frame"}));
 }
 
 TEST_F(WorldTest, InactiveObjectIsCreatedAtItsFirstActivation) {
@@ -150,17 +152,19 @@ TEST_F(WorldTest, InactiveObjectIsCreatedAtItsFirstActivation) {
     tw.Obj("P").SetActive(false);
     tw.Obj("P").SetActive(true);
     tw.Step();
-    EXPECT_EQ(HookLog(), (std::vector<std::string>{"k:Create", "k:Enable", "k:Disable", "k:Enable", "k:FirstRun",
-                                                   "k:Frame"}));
+    EXPECT_EQ(HookLog(), (std::vector<std::string>{"k:Create", "k:Enable", "k:Disable", "k:Enable",
+                                                   "k:FirstRun", "k:Frame"}));
 }
 
 TEST_F(WorldTest, DisabledComponentIsCreatedButNeitherEnabledNorRun) {
-    tw.Load(R"({"objects": [{"id": "A", "components": [{"type": "Probe", "label": "a", "enabled": false}]}]})");
+    tw.Load(
+        R"({"objects": [{"id": "A", "components": [{"type": "Probe", "label": "a", "enabled": false}]}]})");
     tw.Step(2);
     EXPECT_EQ(HookLog(), (std::vector<std::string>{"a:Create"}));
     tw.Get<Probe>("A").SetEnabled(true);
     tw.Step();
-    EXPECT_EQ(HookLog(), (std::vector<std::string>{"a:Create", "a:Enable", "a:FirstRun", "a:Frame"}));
+    EXPECT_EQ(HookLog(),
+              (std::vector<std::string>{"a:Create", "a:Enable", "a:FirstRun", "a:Frame"}));
 }
 
 TEST_F(WorldTest, DestructionWaitsForTheEndOfTheStepAndTakesChildren) {
@@ -178,7 +182,8 @@ TEST_F(WorldTest, DestructionWaitsForTheEndOfTheStepAndTakesChildren) {
     tw.Step();
     EXPECT_FALSE(parent);
     EXPECT_FALSE(child);
-    EXPECT_EQ(HookLog(), (std::vector<std::string>{"p:Disable", "k:Disable", "p:Destroy", "k:Destroy"}));
+    EXPECT_EQ(HookLog(),
+              (std::vector<std::string>{"p:Disable", "k:Disable", "p:Destroy", "k:Destroy"}));
     EXPECT_EQ(tw.world.FindByPath("P"), nullptr);
 }
 
@@ -189,8 +194,8 @@ TEST_F(WorldTest, StepRunsItsPhasesInOrder) {
     tw.world.Step(0.02);
     tw.world.Step(0.02);
     tw.world.Step(0.02);
-    EXPECT_EQ(Phases(), (std::vector<std::string>{"first-run", "physics", "frame", "delayed", "physics", "frame",
-                                                  "sequence", "destroy"}));
+    EXPECT_EQ(Phases(), (std::vector<std::string>{"first-run", "physics", "frame", "delayed",
+                                                  "physics", "frame", "sequence", "destroy"}));
 }
 
 TEST_F(WorldTest, TimeScaleZeroHoldsGameTimeButNotRealTime) {
@@ -295,9 +300,10 @@ TEST_F(WorldTest, PostedWorkRunsOnTheNextStep) {
 
 // Scenes on disk, for loads by name.
 class SceneLoadTest : public WorldTest {
-protected:
+  protected:
     SceneLoadTest() {
-        dir = std::filesystem::temp_directory_path() / ("dogsim-scenes-" + std::to_string(::getpid()));
+        dir = std::filesystem::temp_directory_path() /
+              ("dogsim-scenes-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         Write("First", R"({"objects": [
             {"id": "keeper", "components": [{"type": "Keeper", "id": 1}]},

@@ -20,7 +20,6 @@ using namespace dog::test;
 
 using nlohmann::json;
 
-
 // A scene object carrying a NavSurface box.
 json Box(const std::string& id, glm::vec3 pos, glm::vec3 size, bool obstacle = false,
          glm::vec3 rotation = {}, glm::vec3 scale = glm::vec3(1.0f)) {
@@ -391,7 +390,8 @@ TEST_F(NavTest, RebuildKeepsAgentsOnTheirWay) {
 TEST_F(NavTest, RemovingAgentsLeavesTheOthersWalking) {
     Load({Ground(), Agent("A", {-15, 0, -6}), Agent("B", {-15, 0, 0}), Agent("C", {-15, 0, 6})});
     for (const char* n : {"A", "B", "C"})
-        ASSERT_TRUE(tw.Get<NavAgent>(n).SetDestination({15, 0, tw.Obj(n).transform().position().z}));
+        ASSERT_TRUE(
+            tw.Get<NavAgent>(n).SetDestination({15, 0, tw.Obj(n).transform().position().z}));
     tw.StepSeconds(1);
     tw.world.Destroy(&tw.Obj("A"));
     tw.Step();

@@ -175,11 +175,8 @@ TEST(PhysicsBody, BadSizesAreReportedOnce) {
       {"name": "Flat", "components": [{"type": "SphereCollider", "radius": 0}]},
       {"name": "Bent", "components": [{"type": "CapsuleCollider", "direction": 5}]})json"));
     tw.Step(10);
-    EXPECT_EQ(tw.console.Count("physics: 'Flat': SphereCollider radius is not positive"),
-              1);
-    EXPECT_EQ(
-        tw.console.Count("physics: 'Bent': CapsuleCollider direction 5 is not 0, 1 or 2"),
-        1);
+    EXPECT_EQ(tw.console.Count("physics: 'Flat': SphereCollider radius is not positive"), 1);
+    EXPECT_EQ(tw.console.Count("physics: 'Bent': CapsuleCollider direction 5 is not 0, 1 or 2"), 1);
 }
 
 // ---- character controller ----

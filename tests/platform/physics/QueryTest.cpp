@@ -102,7 +102,8 @@ TEST(PhysicsQuery, MovedCollidersAreQueriedAfterAStepOrSyncTransforms) {
     EXPECT_EQ(NameOf(hit), "Crate");
 
     // A new scene replaces every collider.
-    tw.Load(R"json({"objects": [{"name": "Rock", "components": [{"type": "SphereCollider"}]}]})json");
+    tw.Load(
+        R"json({"objects": [{"name": "Rock", "components": [{"type": "SphereCollider"}]}]})json");
     EXPECT_FALSE(physics.Raycast({3, 20, 0}, {0, -1, 0}, kUnlimited, kAllLayers, hit));
     ASSERT_TRUE(physics.Raycast({0, 20, 0}, {0, -1, 0}, kUnlimited, kAllLayers, hit));
     EXPECT_EQ(NameOf(hit), "Rock");

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/AppTestSupport.h"
+#include "support/SourcePaths.h"
 
 namespace dog::test {
 namespace {
@@ -100,7 +101,7 @@ TEST(Cli, DefaultScenesFolderFollowsTheEnvironment) {
     ASSERT_EQ(::setenv("DOGSIM_SCENES", "/some/scenes", 1), 0);
     EXPECT_EQ(DefaultScenesDir(), std::filesystem::path("/some/scenes"));
     ::unsetenv("DOGSIM_SCENES");
-    EXPECT_EQ(DefaultScenesDir(), std::filesystem::path(DOG_SOURCE_DIR) / "scenes");
+    EXPECT_EQ(DefaultScenesDir(), std::filesystem::path(SourceDir()) / "scenes");
 }
 
 TEST(Cli, LogOutGetsTheConsoleLines) {
@@ -121,10 +122,9 @@ TEST(Cli, LogOutGetsTheConsoleLines) {
     EXPECT_TRUE(Has(text.str(), "hello from the test")) << text.str();
 }
 
-#ifdef DOGSIM_BIN
 // The real binary, for exit codes as a shell sees them.
 int RunBinary(const std::string& args, const std::filesystem::path& output) {
-    std::string cmd = std::string(DOGSIM_BIN) + " " + args + " >" + output.string() + " 2>&1";
+    std::string cmd = DogsimBin() + " " + args + " >" + output.string() + " 2>&1";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -170,7 +170,6 @@ TEST(Cli, BinaryExitCodesAndFreshStore) {
 
     EXPECT_EQ(RunBinary("scenes validate " + scenes, out), 0) << ReadFile(out);
 }
-#endif
 
 }  // namespace
 }  // namespace dog::test

@@ -257,10 +257,10 @@ TEST_F(CoinStore, AskingForTheVideoGrantsNothingUntilAnAdRewards) {
 // The shipped store's link must be one the configuration allows, or the
 // application refuses to open it.
 TEST(CoinStoreConfig, TheShippedPromotedGameLinkIsAConfiguredLink) {
-    std::ifstream in(DOG_SOURCE_DIR "/config/links.json");
+    std::ifstream in(test::SourceDir() + "/config/links.json");
     ASSERT_TRUE(in) << "config/links.json is missing";
     const auto links = nlohmann::json::parse(in).at("links");
-    SceneLibrary lib(DOG_SOURCE_DIR "/scenes");  // outlives the world
+    SceneLibrary lib(test::SourceDir() + "/scenes");  // outlives the world
     test::TestWorld tw;
     tw.world.SetScenes(&lib);
     ASSERT_TRUE(tw.world.LoadSceneNow("DogSelection"));

@@ -880,7 +880,7 @@ TEST_F(Level, EnableStarShowsItsStars) {
 class ShippedMainScene : public ::testing::Test, protected test::TestWorld {
   protected:
     ShippedMainScene() { world.SetScenes(&lib); }
-    SceneLibrary lib{DOG_SOURCE_DIR "/scenes"};
+    SceneLibrary lib{SourceDir() + "/scenes"};
 
     // Seconds until `path` is active, at most `limit`; -1 if it never is.
     double Until(std::string_view path, double limit) {

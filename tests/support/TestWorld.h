@@ -9,6 +9,7 @@
 #include "platform/engine/SceneFile.h"
 #include "platform/engine/SettingsStore.h"
 #include "platform/engine/World.h"
+#include "support/SourcePaths.h"
 
 namespace dog::test {
 
@@ -16,7 +17,7 @@ namespace dog::test {
 // before TestWorld so it outlives the world (an asynchronous load may still be
 // staging from it).
 struct ShippedScenes {
-    SceneLibrary lib{DOG_SOURCE_DIR "/scenes"};
+    SceneLibrary lib{SourceDir() + "/scenes"};
 };
 
 class TestWorld {

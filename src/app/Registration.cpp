@@ -13,6 +13,8 @@
 #include "platform/locomotion/Locomotion.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
+#include "platform/rpg_toolkit/RpgToolkit.h"
+#include "rpg/Rpg.h"
 #include "platform/touch/TouchControls.h"
 
 namespace dog {
@@ -26,12 +28,14 @@ void RegisterAll(TypeRegistry& registry) {
     RegisterLocomotion(registry);
     RegisterTouch(registry);
     RegisterNavigation(registry);
+    RegisterRpgToolkit(registry);
     RegisterAppTypes(registry);
     RegisterAds(registry);
     RegisterFrontEnd(registry);
     RegisterLevel(registry);
     RegisterCharacters(registry);
     RegisterActivities(registry);
+    RegisterRpg(registry);
 }
 
 }  // namespace dog

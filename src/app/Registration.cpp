@@ -14,8 +14,8 @@
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
 #include "platform/rpg_toolkit/RpgToolkit.h"
-#include "rpg/Rpg.h"
 #include "platform/touch/TouchControls.h"
+#include "rpg/Rpg.h"
 
 namespace dog {
 

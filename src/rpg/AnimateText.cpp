@@ -54,7 +54,9 @@ void AnimateText::DoneText() {
     }
 }
 
-void AnimateText::Baga() { StartSequence(BagaSequence()); }
+void AnimateText::Baga() {
+    StartSequence(BagaSequence());
+}
 
 Sequence AnimateText::BagaSequence() {
     world().time().SetTimeScale(1.0f);

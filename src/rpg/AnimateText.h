@@ -21,7 +21,7 @@ class AnimateText : public Component {
   public:
     Ref<ScriptedEvent> source;  // the event that owns the dialogue; may be unset
     Ref<Text> textUI;
-    float delay = 0.05f;  // s per letter
+    float delay = 0.05f;       // s per letter
     std::string wordComplete;  // the full page
 
     void StartAnimate(std::string text);

@@ -17,7 +17,8 @@ void CondtionMultiQuestClient::OnVolumeEnter(Collider& other) {
     player_ = &other.object();
     CheckQuestSequence();
     if (QuestClientEV* g = quest_chain::At(passConditionClient, questStep)) g->enter = true;
-    if (auto* prompt = InteractionPrompt::Of(*player_)) prompt->Register(object(), "Checking", "Talk");
+    if (auto* prompt = InteractionPrompt::Of(*player_))
+        prompt->Register(object(), "Checking", "Talk");
 }
 
 void CondtionMultiQuestClient::Checking() {

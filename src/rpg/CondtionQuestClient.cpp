@@ -25,7 +25,8 @@ void CondtionQuestClient::OnVolumeEnter(Collider& other) {
     if (!other.object().CompareTag("Player")) return;
     player_ = &other.object();
     if (passConditionClient) passConditionClient->enter = true;
-    if (auto* prompt = InteractionPrompt::Of(*player_)) prompt->Register(object(), "Checking", "Talk");
+    if (auto* prompt = InteractionPrompt::Of(*player_))
+        prompt->Register(object(), "Checking", "Talk");
 }
 
 void CondtionQuestClient::Checking() {

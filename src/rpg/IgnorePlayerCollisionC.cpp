@@ -7,7 +7,9 @@
 
 namespace dog {
 
-void IgnorePlayerCollisionC::OnFirstRun() { StartSequence(IgnoreLater()); }
+void IgnorePlayerCollisionC::OnFirstRun() {
+    StartSequence(IgnoreLater());
+}
 
 Sequence IgnorePlayerCollisionC::IgnoreLater() {
     co_await WaitSeconds(0.2);

@@ -14,8 +14,8 @@ void MovingLookingEvent::OnPhysicsStep() {
         glm::vec3 d = lookAtObject->transform().position() - transform().position();
         if (lockYAngle) d.y = 0;
         if (glm::length(d) > 1e-6f)
-            transform().SetRotation(
-                glm::slerp(transform().rotation(), LookRotation(d), glm::min(1.0f, dt * lookSpeed)));
+            transform().SetRotation(glm::slerp(transform().rotation(), LookRotation(d),
+                                               glm::min(1.0f, dt * lookSpeed)));
     }
     if (onMoving && !useCharacterController) {
         if (destinationObject) destinationPosition = destinationObject->transform().position();
@@ -25,7 +25,8 @@ void MovingLookingEvent::OnPhysicsStep() {
     }
     if (onMoving && useCharacterController) {
         glm::vec3 target = destinationPosition;
-        if (destinationObject) target = destinationPosition = destinationObject->transform().position();
+        if (destinationObject)
+            target = destinationPosition = destinationObject->transform().position();
         const glm::vec3 d = target - transform().position();
         if (glm::length(d) > reachDistance) {
             if (auto* cc = GetComponent<CharacterController>())

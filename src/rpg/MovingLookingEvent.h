@@ -16,7 +16,7 @@ class MovingLookingEvent : public Component {
   public:
     glm::vec3 destinationPosition{0.0f};  // overwritten from destinationObject when set
     Ref<SceneObject> destinationObject;
-    float moveSpeed = 5.0f;  // m per second
+    float moveSpeed = 5.0f;          // m per second
     glm::vec3 lookToRotation{0.0f};  // kept for scene data; not used
     Ref<SceneObject> lookAtObject;
     float lookSpeed = 5.0f;  // turn rate factor, per second

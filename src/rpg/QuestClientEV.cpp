@@ -17,7 +17,9 @@ const QuestRecord* QuestClientEV::Record() const {
     return db->Find(questId);
 }
 
-QuestLog* QuestClientEV::Log() const { return player_ ? QuestLog::Of(*player_) : nullptr; }
+QuestLog* QuestClientEV::Log() const {
+    return player_ ? QuestLog::Of(*player_) : nullptr;
+}
 
 bool QuestClientEV::Completed(const SceneObject& p) const {
     const QuestLog* log = QuestLog::Of(p);
@@ -110,7 +112,9 @@ bool QuestClientEV::ActivateQuest(SceneObject* p) {
     return questFinish_;
 }
 
-void QuestClientEV::CloseTalk() { LockCursor(); }
+void QuestClientEV::CloseTalk() {
+    LockCursor();
+}
 
 void QuestClientEV::OnVolumeEnter(Collider& other) {
     if (!trigger || !other.object().CompareTag("Player")) return;

@@ -20,8 +20,7 @@ class QuestClientEV : public Component {
     int questId = 1;
     Ref<SceneObject> questData;  // carries the quest database
     bool enter = false;          // the giver is the one addressed
-    Ref<ScriptedEvent> talkingEvent, ongoingQuestEvent, finishQuestEvent,
-        alreadyFinishQuestEvent;
+    Ref<ScriptedEvent> talkingEvent, ongoingQuestEvent, finishQuestEvent, alreadyFinishQuestEvent;
     bool trigger = true;  // react to the own volume; cleared when driven from outside
     std::string sendMsgWhenTakeQuest;
     std::string sendMsgWhenQuestComplete;

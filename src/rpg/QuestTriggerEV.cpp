@@ -16,7 +16,8 @@ void QuestTriggerEV::OnVolumeEnter(Collider& other) {
     player_ = &other.object();
     CheckQuestSequence();
     if (QuestClientEV* g = quest_chain::At(questClients, questStep)) g->enter = true;
-    if (auto* prompt = InteractionPrompt::Of(*player_)) prompt->Register(object(), "Talking", "Talk");
+    if (auto* prompt = InteractionPrompt::Of(*player_))
+        prompt->Register(object(), "Talking", "Talk");
 }
 
 void QuestTriggerEV::Talking() {

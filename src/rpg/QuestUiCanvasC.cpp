@@ -14,8 +14,8 @@ void QuestUiCanvasC::SetMaxPage() {
     db_ = QuestData::On(database.get());
     if (!player && GlobalConditionC::mainPlayer) player = GlobalConditionC::mainPlayer;
     if (QuestLog* log = player ? QuestLog::Of(*player) : nullptr)
-        questLength = static_cast<int>(
-            std::count_if(log->questSlot.begin(), log->questSlot.end(), [](int q) { return q > 0; }));
+        questLength = static_cast<int>(std::count_if(log->questSlot.begin(), log->questSlot.end(),
+                                                     [](int q) { return q > 0; }));
     const int r = std::max(1, Rows());
     maxPage_ = questLength / r + (questLength % r ? 1 : 0);
     if (pagePanel) pagePanel->SetActive(maxPage_ > 1);
@@ -28,13 +28,13 @@ void QuestUiCanvasC::UpdateQuestDetails() {
     for (int i = 0; i < Rows(); ++i) {
         const int k = cPage + i;
         // A row past the slot list reads as empty.
-        const int id = log && k >= 0 && k < static_cast<int>(log->questSlot.size())
-                           ? log->questSlot[k]
-                           : 0;
+        const int id =
+            log && k >= 0 && k < static_cast<int>(log->questSlot.size()) ? log->questSlot[k] : 0;
         const bool shown = k < questLength && id > 0;
         const QuestRecord* r = shown && db_ ? db_->Find(id) : nullptr;
         Text* name = questName[i].get();
-        Text* desc = i < static_cast<int>(questDescription.size()) ? questDescription[i].get() : nullptr;
+        Text* desc =
+            i < static_cast<int>(questDescription.size()) ? questDescription[i].get() : nullptr;
         if (name) name->SetText(r ? r->questName : "");
         if (desc) {
             desc->SetText(r ? r->description + " (" + std::to_string(log->Progress(id)) + " / " +

@@ -16,12 +16,12 @@ class QuestUiCanvasC : public Component {
     std::vector<Ref<Text>> questDescription = std::vector<Ref<Text>>(5);
     std::vector<Ref<SceneObject>> cancelButton = std::vector<Ref<SceneObject>>(5);
     Ref<SceneObject> player;
-    Ref<SceneObject> database;  // carries the quest database
-    Ref<Text> pageText;         // may be unset
-    Ref<SceneObject> pagePanel; // may be unset
-    int page = 0;               // 0-based
-    int cPage = 0;              // slot index of the page's first row
-    int questLength = 5;        // non-empty slots
+    Ref<SceneObject> database;   // carries the quest database
+    Ref<Text> pageText;          // may be unset
+    Ref<SceneObject> pagePanel;  // may be unset
+    int page = 0;                // 0-based
+    int cPage = 0;               // slot index of the page's first row
+    int questLength = 5;         // non-empty slots
 
     void UpdateQuestDetails();
     void CancelQuest(int qid);  // a slot index

@@ -21,7 +21,8 @@ void RegisterRpg(TypeRegistry& r) {
                                   {"Enable", EvAction::Enable},
                                   {"Delete", EvAction::Delete},
                                   {"None", EvAction::None}});
-    r.Enum<EvqAction>("EvqAction", {{"Delete", EvqAction::Delete}, {"Disable", EvqAction::Disable}});
+    r.Enum<EvqAction>("EvqAction",
+                      {{"Delete", EvqAction::Delete}, {"Disable", EvqAction::Disable}});
     r.Register<GlobalConditionC>("GlobalConditionC");
     r.Register<EventSetta>("EventSetta");
     r.Register<ConditionActivateEvent>("ConditionActivateEvent");

@@ -36,7 +36,8 @@ void AttackPart::OnVolumeEnter(Collider& other) {
 
 void AttackPart::ExplosionDamage() {
     if (bombEffect) world().Instantiate(bombEffect, transform().position(), transform().rotation());
-    for (Collider* c : world().System<PhysicsWorld>().OverlapSphere(transform().position(), bombRadius))
+    for (Collider* c :
+         world().System<PhysicsWorld>().OverlapSphere(transform().position(), bombRadius))
         if (c) Hit(c->object());
 }
 

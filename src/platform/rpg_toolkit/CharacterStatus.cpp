@@ -56,8 +56,7 @@ std::string CharacterStatus::TakeDamage(int amount) {
 
 void CharacterStatus::Die() {
     if (!sendMsgWhenDead.empty()) world().SendMessage(object(), sendMsgWhenDead);
-    if (deathBody)
-        world().Instantiate(deathBody, transform().position(), transform().rotation());
+    if (deathBody) world().Instantiate(deathBody, transform().position(), transform().rotation());
     world().Destroy(&object());
 }
 

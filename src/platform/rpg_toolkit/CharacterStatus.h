@@ -28,8 +28,8 @@ class CharacterStatus : public Component {
     std::string characterName;  // becomes the object's name when not empty
     int characterId = 0;
     int level = 1;
-    int atk = 5, def = 5, matk = 5, mdef = 5;  // base stats
-    int addAtk = 0, addDef = 0, addMatk = 0, addMdef = 0;  // equipment and buffs
+    int atk = 5, def = 5, matk = 5, mdef = 5;                      // base stats
+    int addAtk = 0, addDef = 0, addMatk = 0, addMdef = 0;          // equipment and buffs
     int totalAtk = 5, totalDef = 5, totalMatk = 5, totalMdef = 5;  // recalculated
     int exp = 0, maxExp = 100;  // experience and what the next level needs
     int maxHealth = 100, health = 100, maxMana = 100, mana = 100;

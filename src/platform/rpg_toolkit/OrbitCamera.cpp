@@ -24,8 +24,7 @@ void OrbitCamera::OnFrame() {
     }
     transform().SetPosition(pos);
     const glm::vec3 look = t.position() - pos;
-    if (glm::length(look) > 1e-4f)
-        transform().SetRotation(LookRotation(look));
+    if (glm::length(look) > 1e-4f) transform().SetRotation(LookRotation(look));
 }
 
 void OrbitCamera::Describe(TypeBuilder<OrbitCamera>& t) {

@@ -11,8 +11,8 @@ namespace dog {
 class OrbitCamera : public Component {
   public:
     Ref<SceneObject> target;
-    float distance = 4.0f;  // m behind the target
-    float height = 2.0f;    // m above it
+    float distance = 4.0f;       // m behind the target
+    float height = 2.0f;         // m above it
     float shakeDuration = 0.3f;  // s
 
     void Shake(float amount);

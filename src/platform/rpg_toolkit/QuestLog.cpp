@@ -19,7 +19,9 @@ bool QuestLog::Holds(int id) const {
     return id != 0 && std::find(questSlot.begin(), questSlot.end(), id) != questSlot.end();
 }
 
-int QuestLog::HeldProgress(int id) const { return Holds(id) ? Progress(id) : 0; }
+int QuestLog::HeldProgress(int id) const {
+    return Holds(id) ? Progress(id) : 0;
+}
 
 int QuestLog::Progress(int id) const {
     if (id < 0 || static_cast<std::size_t>(id) >= questProgress.size()) return 0;

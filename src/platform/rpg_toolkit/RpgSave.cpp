@@ -68,7 +68,8 @@ void RpgSave::Save(SettingsStore& s, const SceneObject& player) {
 }
 
 void RpgSave::Load(SettingsStore& s, SceneObject& player) {
-    if (auto* st = player.GetComponentInChildren<CharacterStatus>(true); st && s.HasKey("RpgLevel")) {
+    if (auto* st = player.GetComponentInChildren<CharacterStatus>(true);
+        st && s.HasKey("RpgLevel")) {
         st->level = s.GetInt("RpgLevel");
         st->exp = s.GetInt("RpgEXP");
         st->maxExp = s.GetInt("RpgMaxEXP", st->maxExp);

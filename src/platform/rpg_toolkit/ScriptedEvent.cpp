@@ -46,7 +46,8 @@ void ScriptedEvent::OnDisable() {
 bool ScriptedEvent::Applies(const EventStep& s) const {
     if (s.whileQuestHeld == 0) return true;
     QuestLog* log = player ? QuestLog::Of(*player) : nullptr;
-    const bool held = log && log->Holds(s.whileQuestHeld > 0 ? s.whileQuestHeld : -s.whileQuestHeld);
+    const bool held =
+        log && log->Holds(s.whileQuestHeld > 0 ? s.whileQuestHeld : -s.whileQuestHeld);
     return s.whileQuestHeld > 0 ? held : !held;
 }
 

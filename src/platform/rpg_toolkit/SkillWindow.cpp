@@ -6,7 +6,8 @@ namespace dog {
 
 void SkillWindow::AssignAllSkill() {
     for (int& s : skill)
-        if (s != 0 && std::find(skillListSlot.begin(), skillListSlot.end(), s) == skillListSlot.end())
+        if (s != 0 &&
+            std::find(skillListSlot.begin(), skillListSlot.end(), s) == skillListSlot.end())
             s = 0;
 }
 

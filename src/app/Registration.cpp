@@ -13,7 +13,10 @@
 #include "platform/locomotion/Locomotion.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
+#include "platform/timed_prizes/TimedPrizes.h"
 #include "platform/touch/TouchControls.h"
+#include "services/Prompts.h"
+#include "world/WorldBehaviours.h"
 
 namespace dog {
 
@@ -27,11 +30,14 @@ void RegisterAll(TypeRegistry& registry) {
     RegisterTouch(registry);
     RegisterNavigation(registry);
     RegisterAppTypes(registry);
+    RegisterTimedPrizes(registry);
     RegisterAds(registry);
     RegisterFrontEnd(registry);
     RegisterLevel(registry);
     RegisterCharacters(registry);
     RegisterActivities(registry);
+    RegisterPrompts(registry);
+    RegisterWorldBehaviours(registry);
 }
 
 }  // namespace dog

@@ -37,6 +37,7 @@ void RegisterMedia(TypeRegistry& reg) {
     reg.Register<LineRenderer>("LineRenderer");
     reg.Register<Camera>("Camera");
     reg.Register<VirtualCamera>("VirtualCamera");
+    reg.Register<CameraShake>("CameraShake");
 }
 
 }  // namespace dog

@@ -300,10 +300,15 @@ Command ParseLine(std::vector<Token> tokens) {
         c.verb = l.OneOf("pause or resume", {"pause", "resume"}) == "pause" ? Verb::AppPause
                                                                             : Verb::AppResume;
     } else if (verb == "expect") {
-        usage("expect scene|store|active|inactive|text|field|event|log|sound ...");
-        std::string what = l.OneOf("what to expect", {"scene", "store", "active", "inactive",
-                                                      "text", "field", "event", "log", "sound"});
-        if (what == "scene") {
+        usage("expect scene|store|active|inactive|text|field|event|log|sound|cursor ...");
+        std::string what =
+            l.OneOf("what to expect", {"scene", "store", "active", "inactive", "text", "field",
+                                       "event", "log", "sound", "cursor"});
+        if (what == "cursor") {
+            usage("expect cursor locked|free");
+            c.verb = Verb::ExpectCursor;
+            c.name = l.OneOf("a cursor state", {"locked", "free"});
+        } else if (what == "scene") {
             usage("expect scene NAME");
             c.verb = Verb::ExpectScene;
             c.name = l.Word("a scene");

@@ -60,6 +60,7 @@ enum class Verb {
     ExpectEvent,
     ExpectLog,
     ExpectSound,
+    ExpectCursor,
     DumpStore,
     DumpScene,
     DumpEvents,

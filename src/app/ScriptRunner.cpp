@@ -218,6 +218,16 @@ void ScriptRunner::Execute(const Command& c) {
             Check(c, active == want, expected, active ? "it active" : "it inactive");
             return;
         }
+        case Verb::ExpectCursor: {
+            // Locked is hidden and held in the window; free is shown and loose.
+            RequireStarted(c);
+            const Input& in = world.System<Input>();
+            std::string now = in.cursorLocked() ? "locked" : "free";
+            now += in.cursorVisible() ? " and shown" : " and hidden";
+            Check(c, now == (c.name == "locked" ? "locked and hidden" : "free and shown"),
+                  "cursor " + c.name, "cursor " + now);
+            return;
+        }
         case Verb::ExpectText:
             return ExpectText(c);
         case Verb::ExpectField:

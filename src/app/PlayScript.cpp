@@ -288,13 +288,17 @@ Command ParseLine(std::vector<Token> tokens) {
         c.verb = Verb::Net;
         c.name = l.OneOf("a network state", {"offline", "carrier", "wifi"});
     } else if (verb == "clock") {
-        usage("clock advance DURATION");
+        usage("clock advance [-]DURATION");
         c.verb = Verb::ClockAdvance;
         l.OneOf("advance", {"advance"});
         const Token& t = l.Take("a duration");
-        auto d = t.quoted ? std::nullopt : ParseDuration(t.text);
-        if (!d) throw LineError("'" + t.text + "' is not a duration (e.g. 24h, 90m, 5s, 1h30m)");
-        c.seconds = *d;
+        // A leading '-' sets the clock back (a player changing the phone's date).
+        bool back = !t.quoted && t.text.starts_with('-');
+        auto d =
+            t.quoted ? std::nullopt : ParseDuration(std::string_view(t.text).substr(back ? 1 : 0));
+        if (!d)
+            throw LineError("'" + t.text + "' is not a duration (e.g. 24h, 90m, 5s, 1h30m, -2h)");
+        c.seconds = back ? -*d : *d;
     } else if (verb == "app") {
         usage("app pause | app resume");
         c.verb = l.OneOf("pause or resume", {"pause", "resume"}) == "pause" ? Verb::AppPause

@@ -3,6 +3,7 @@
 #include "activities/Activities.h"
 #include "ads/Ads.h"
 #include "app/AppTypes.h"
+#include "app/PlayVerbs.h"
 #include "characters/Characters.h"
 #include "front_end/FrontEnd.h"
 #include "level/Level.h"
@@ -38,6 +39,11 @@ void RegisterAll(TypeRegistry& registry) {
     RegisterActivities(registry);
     RegisterPrompts(registry);
     RegisterWorldBehaviours(registry);
+}
+
+// One line per subsystem that brings play-script verbs of its own.
+void RegisterPlayVerbs(PlayVerbs& verbs) {
+    (void)verbs;
 }
 
 }  // namespace dog

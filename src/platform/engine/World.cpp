@@ -31,6 +31,7 @@ struct World::DelayedCall {
     double due = 0;
     double interval = 0;  // 0 = once
     std::uint64_t order = 0;
+    std::function<void(Component&)> fn;  // a typed call; empty: the registered op
 };
 
 struct World::AsyncJob {
@@ -600,6 +601,12 @@ void World::Invoke(Component& owner, std::string_view op, double delay, double i
                         std::max(0.0, interval), ++delayedOrder_});
 }
 
+void World::Invoke(Component& owner, std::string key, std::function<void(Component&)> fn,
+                   double delay) {
+    delayed_.push_back({Ref<Component>(&owner), std::move(key), time_.time_ + std::max(0.0, delay),
+                        0.0, ++delayedOrder_, std::move(fn)});
+}
+
 void World::CancelInvoke(Component& owner, std::string_view op) {
     std::erase_if(delayed_, [&](const DelayedCall& d) {
         Component* o = d.owner.get();
@@ -628,7 +635,12 @@ void World::RunDelayedCalls() {
         return false;
     });
     for (auto& d : due)
-        if (Component* c = d.owner.get()) CallOp(*c, d.op);
+        if (Component* c = d.owner.get()) {
+            if (d.fn)
+                Guard(*c, "a delayed call", [&] { d.fn(*c); });
+            else
+                CallOp(*c, d.op);
+        }
 }
 
 // ------------------------------------------------------------------ scenes --

@@ -149,6 +149,10 @@ class World {
     void StopSequences(Component& owner);
     bool SequenceRunning(SequenceHandle h) const;
     void Invoke(Component& owner, std::string_view op, double delay, double interval);
+    // A delayed call of a plain function instead of a registered operation
+    // (Component::Invoke(&T::Op, s)); `key` names it for CancelInvoke/IsInvoking.
+    void Invoke(Component& owner, std::string key, std::function<void(Component&)> fn,
+                double delay);
     void CancelInvoke(Component& owner, std::string_view op);  // empty op = all
     bool IsInvoking(const Component& owner, std::string_view op) const;
     void SetComponentEnabled(Component& c, bool on);

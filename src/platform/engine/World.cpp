@@ -413,7 +413,7 @@ bool World::SendMessage(SceneObject& obj, std::string_view op, const Value& arg,
             if (t) received = CallOp(*t, op, arg) || received;
     }
     if (!received && requireReceiver)
-        console_.Logf("SendMessage {} on '{}' has no receiver", op, obj.Path());
+        console_.LogOncef("SendMessage {} on '{}' has no receiver", op, obj.Path());
     return received;
 }
 

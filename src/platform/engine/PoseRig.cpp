@@ -143,8 +143,8 @@ void PoseRig::OnFrame() {
                 break;
             }
             case PoseMotion::Wag: {
-                const float s = static_cast<float>(std::sin(glm::two_pi<double>() * clock_ *
-                                                            static_cast<double>(l.rate)));
+                const float s = static_cast<float>(
+                    std::sin(glm::two_pi<double>() * clock_ * static_cast<double>(l.rate)));
                 const float amount = l.idle + (1.0f - l.idle) * g;
                 tr.localRotation = tr.localRotation * Turn(l.amplitude * amount * s, l.axis);
                 break;
@@ -184,9 +184,9 @@ void RegisterPoseRig(TypeRegistry& reg) {
                                         {"Roll", PoseMotion::Roll},
                                         {"Spin", PoseMotion::Spin},
                                         {"Pose", PoseMotion::Pose}});
-    reg.Enum<PoseCurve>("PoseCurve", {{"Hold", PoseCurve::Hold},
-                                      {"Pulse", PoseCurve::Pulse},
-                                      {"Dip", PoseCurve::Dip}});
+    reg.Enum<PoseCurve>(
+        "PoseCurve",
+        {{"Hold", PoseCurve::Hold}, {"Pulse", PoseCurve::Pulse}, {"Dip", PoseCurve::Dip}});
     reg.Register<PoseLimb>("PoseLimb");
     reg.Register<PoseRig>("PoseRig");
 }

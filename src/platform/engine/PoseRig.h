@@ -43,24 +43,24 @@ enum class PoseCurve { Hold, Pulse, Dip };
 struct PoseLimb {
     Ref<SceneObject> target;  // the part moved; empty = skipped
     PoseMotion motion = PoseMotion::Stride;
-    glm::vec3 axis{1, 0, 0};      // local axis of the part
-    float amplitude = 30;         // degrees (Bob: m)
-    float phase = 0;              // 0..1 of a stride cycle
-    float rate = 3;               // Wag: Hz; Spin: turns per second
-    float idle = 0.3f;            // Wag: share of the amplitude at rest
-    float radius = 0.35f;         // Roll: m
-    std::string state;            // Pose: the animator state it belongs to
+    glm::vec3 axis{1, 0, 0};  // local axis of the part
+    float amplitude = 30;     // degrees (Bob: m)
+    float phase = 0;          // 0..1 of a stride cycle
+    float rate = 3;           // Wag: Hz; Spin: turns per second
+    float idle = 0.3f;        // Wag: share of the amplitude at rest
+    float radius = 0.35f;     // Roll: m
+    std::string state;        // Pose: the animator state it belongs to
     PoseCurve curve = PoseCurve::Hold;
-    glm::vec3 offset{0.0f};       // Pose: m, in the part's parent space
+    glm::vec3 offset{0.0f};  // Pose: m, in the part's parent space
     static void Describe(TypeBuilder<PoseLimb>& t);
 };
 
 class PoseRig : public Component {
   public:
-    Ref<Animator> animator;   // empty: the first Animator on this object or its parents
-    float strideLength = 1;   // m travelled per stride cycle
-    float fullSpeed = 5;      // m/s at which strides reach their full amplitude
-    float smoothing = 10;     // per second: how fast the measured speed follows
+    Ref<Animator> animator;  // empty: the first Animator on this object or its parents
+    float strideLength = 1;  // m travelled per stride cycle
+    float fullSpeed = 5;     // m/s at which strides reach their full amplitude
+    float smoothing = 10;    // per second: how fast the measured speed follows
     std::vector<PoseLimb> limbs;
 
     float speed() const { return speed_; }  // m/s over the ground, smoothed
@@ -85,9 +85,9 @@ class PoseRig : public Component {
     glm::vec3 lastPosition_{0.0f};
     bool measured_ = false;
     float speed_ = 0;
-    double cycle_ = 0;   // stride cycles so far
-    double rolled_ = 0;  // m travelled (forward positive) for wheels
-    double clock_ = 0;   // s of game time the rig has run
+    double cycle_ = 0;            // stride cycles so far
+    double rolled_ = 0;           // m travelled (forward positive) for wheels
+    double clock_ = 0;            // s of game time the rig has run
     std::vector<float> weights_;  // per limb, Pose fades
 };
 

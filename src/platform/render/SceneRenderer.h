@@ -31,7 +31,7 @@ struct CameraView {
 CameraView ViewOf(const Camera& camera, float aspect);
 
 struct SceneStats {
-    int shapes = 0;  // drawn this frame
+    int shapes = 0;     // drawn this frame
     int drawCalls = 0;  // every pass, the shadow map's included
     int particles = 0;
     int lineSegments = 0;
@@ -61,7 +61,7 @@ class SceneRenderer {
     struct Mesh {
         unsigned vao = 0, vertices = 0, indices = 0, instances = 0;
         int indexCount = 0;
-        std::size_t capacity = 0;  // bytes of the instance buffer
+        std::size_t capacity = 0;                                // bytes of the instance buffer
         std::array<std::size_t, ShapeBatches::kPasses> first{};  // each pass's first instance
     };
 
@@ -77,8 +77,7 @@ class SceneRenderer {
     bool ready_ = false;
     unsigned shapeProgram_ = 0, spriteProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0;
     int uShapeViewProj_ = -1, uLightDir_ = -1, uEye_ = -1, uFog_ = -1, uSpriteViewProj_ = -1;
-    int uShapeLight_ = -1, uSky_ = -1, uGround_ = -1, uSun_ = -1, uShadowMap_ = -1,
-        uShadows_ = -1;
+    int uShapeLight_ = -1, uSky_ = -1, uGround_ = -1, uSun_ = -1, uShadowMap_ = -1, uShadows_ = -1;
     int uShadowLight_ = -1;
     int uSkyInv_ = -1, uSkyEye_ = -1, uHorizon_ = -1, uZenith_ = -1, uSkySun_ = -1;
     unsigned shadowFbo_ = 0, shadowTexture_ = 0, skyVao_ = 0;

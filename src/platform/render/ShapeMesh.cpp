@@ -134,8 +134,10 @@ void Cone(ShapeMeshData& m, int slices) {
         glm::vec3 n = glm::normalize(glm::vec3(mid.x, r / (2 * h), mid.z));
         Index i = Next(m);
         m.vertices.push_back({glm::vec3(0, h, 0), n, 0});
-        m.vertices.push_back({a * r - glm::vec3(0, h, 0), glm::normalize(glm::vec3(a.x, 0.5f, a.z)), 0});
-        m.vertices.push_back({b * r - glm::vec3(0, h, 0), glm::normalize(glm::vec3(b.x, 0.5f, b.z)), 0});
+        m.vertices.push_back(
+            {a * r - glm::vec3(0, h, 0), glm::normalize(glm::vec3(a.x, 0.5f, a.z)), 0});
+        m.vertices.push_back(
+            {b * r - glm::vec3(0, h, 0), glm::normalize(glm::vec3(b.x, 0.5f, b.z)), 0});
         Face(m, i, static_cast<Index>(i + 1), static_cast<Index>(i + 2), n);
     }
     const glm::vec3 down(0, -1, 0);

@@ -260,8 +260,8 @@ class Loop {
                 gl::Finish();
                 if (frame++ >= kBenchWarmup)
                     benchTimes_.push_back(
-                        static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
-                        frequency * 1000.0);
+                        static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency *
+                        1000.0);
                 if (static_cast<int>(benchTimes_.size()) >= options_.benchFrames) {
                     ReportBench(drawable);
                     return 0;
@@ -282,7 +282,8 @@ class Loop {
         std::vector<double> t = benchTimes_;
         std::sort(t.begin(), t.end());
         auto at = [&](double q) {
-            return t[std::min(t.size() - 1, static_cast<std::size_t>(q * static_cast<double>(t.size())))];
+            return t[std::min(t.size() - 1,
+                              static_cast<std::size_t>(q * static_cast<double>(t.size())))];
         };
         double sum = 0;
         for (double x : t) sum += x;

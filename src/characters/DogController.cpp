@@ -81,8 +81,20 @@ void DogController::FinishJump() {
     RestoreCapsule();
 }
 
+// The lifted capsule let the body sink by the lift while it carried the dog;
+// putting the capsule back alone would leave the body that far in the ground
+// (asleep, nothing pushes it out). So the body rises by the lift: the capsule
+// stays where it stood in the world and the dog is back at its standing height.
 void DogController::RestoreCapsule() {
-    if (CapsuleCollider* c = playerCollider.get()) c->center = centerValues;
+    CapsuleCollider* c = playerCollider.get();
+    if (!c) return;
+    const glm::vec3 lift =
+        transform().rotation() * ((c->center - centerValues) * transform().lossyScale());
+    c->center = centerValues;
+    if (rb.get() && lift.y != 0.0f) {
+        Transform& t = transform();
+        t.SetPosition(t.position() + glm::vec3(0, lift.y, 0));
+    }
 }
 
 void DogController::Eat() {

@@ -87,7 +87,7 @@ void GUIManager::ShowSuccess() {
     Invoke("ShowStarPanel", kCongratulationSeconds);
     world().System<AnalyticsService>().LogEvent(
         fmt::format("Level_Success :{}", GameData::GetCurrentLevel(store)));
-    store.SetInt(keys::TotalScore, store.GetInt(keys::TotalScore) + kSuccessCoins);
+    GameData::GrantCoins(store, kSuccessCoins);
 }
 
 void GUIManager::ShowStarPanel() {
@@ -310,8 +310,7 @@ void GUIManager::ShowCongrats() {
     SceneObject* panel = congratsPanel2x.get();
     if (!panel) return;
     panel->SetActive(true);
-    SettingsStore& store = world().store();
-    store.SetInt(keys::TotalScore, store.GetInt(keys::TotalScore) + kSuccessCoins);
+    GameData::GrantCoins(world().store(), kSuccessCoins);
 }
 
 void GUIManager::WatchVideoForGerman() {

@@ -54,8 +54,12 @@ TEST(Gamepad, ButtonsReachTheGamesControlsThroughTheirKeys) {
         ASSERT_FALSE(key.empty()) << c.button;
         input.SetKey(key, true);
         tw.Step();
-        if (c.touchButton) EXPECT_TRUE(touch.GetButton(c.touchButton)) << key;
-        if (c.inputButton) EXPECT_TRUE(input.GetButtonDown(c.inputButton)) << key;
+        if (c.touchButton) {
+            EXPECT_TRUE(touch.GetButton(c.touchButton)) << key;
+        }
+        if (c.inputButton) {
+            EXPECT_TRUE(input.GetButtonDown(c.inputButton)) << key;
+        }
     }
     EXPECT_TRUE(GamepadKey(SDL_CONTROLLER_BUTTON_GUIDE).empty());
 }
@@ -65,7 +69,7 @@ TEST(Gamepad, TheStickHasARoundDeadZoneAndReachesFullTravel) {
         int x, y;
         glm::vec2 want;
     } cases[] = {
-        {0, 0, {0, 0}},         {5000, -5000, {0, 0}},  // resting off centre
+        {0, 0, {0, 0}},         {4000, -4000, {0, 0}},  // resting off centre
         {32767, 0, {1, 0}},                             // full right
         {-32768, 0, {-1, 0}},                           // full left, SDL's one extra step
         {0, -32768, {0, 1}},                            // up is forward

@@ -328,6 +328,22 @@ TEST_F(LevelScreenScenes, ANewlyLoadedScreenTakesNoClickBeforeItsSetUp) {
     EXPECT_FALSE(Obj("Canvas/Scroll/Content/Level3").activeSelf());
 }
 
+// A locked level's play button sits under its video overlay: a tap reaches
+// the overlay, as a click would, and never plays the level.
+TEST_F(LevelScreenScenes, ATapOnALockedLevelMeetsItsOverlayAndPlaysNothing) {
+    store.SetInt(keys::SavedLevel, 1);  // the first two tiles open
+    ASSERT_TRUE(world.LoadSceneNow("LevelSelection"));
+    StepSeconds(3);
+    UiSystem& ui = world.System<UiSystem>();
+    EXPECT_EQ(ui.Tap(Obj("Canvas/Scroll/Content/Level3"))
+                  .rfind("covered by Canvas/Scroll/Content/Level3/Video at its centre", 0),
+              0u);
+    EXPECT_EQ(Events("LevelSelection_Play_No :2"), 0);
+    EXPECT_EQ(ui.Tap(Obj("Canvas/Scroll/Content/Level2")), "");
+    EXPECT_EQ(Events("LevelSelection_Play_No :1"), 1);
+    EXPECT_EQ(GameData::GetCurrentLevel(store), 1);
+}
+
 // What a player reads on each tile: the text drawn topmost at its centre
 // names the level, locked or not.
 TEST_F(LevelScreenScenes, EveryTileShowsItsLevelNumberLockedOrNot) {

@@ -19,8 +19,11 @@
 #include "level/Level.h"
 #include "level/NavmeshPathDraw.h"
 #include "platform/analytics/AnalyticsService.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Media.h"
 #include "platform/engine/Ui.h"
+#include "platform/engine/UiSystem.h"
 #include "platform/locomotion/AnimalController.h"
 #include "platform/locomotion/AnimalInput.h"
 #include "platform/locomotion/Locomotion.h"
@@ -921,6 +924,31 @@ TEST_F(ShippedMainScene, EveryLevelPlaysFromItsOpeningToItsOutcome) {
             EXPECT_GT(Until("HUD/SuccessPanel", 10), 8.9);
         }
     }
+}
+
+// The desktop keys in play, as a player presses them: Escape pauses and
+// resumes, Space jumps.
+TEST_F(ShippedMainScene, EscapePausesAndResumesAndSpaceJumps) {
+    store.SetInt(keys::Tutorial, 1);
+    ASSERT_TRUE(world.LoadSceneNow("MainScene"));
+    ASSERT_GT(Until("HUD/LevelStartInstruction", 10), 0);
+    ASSERT_EQ(world.System<UiSystem>().Tap(Obj("HUD/LevelStartInstruction/OK")), "");
+    Step();
+    Input& input = world.System<Input>();
+    auto press = [&](const char* key) {
+        input.SetKey(key, true);
+        Step();
+        input.SetKey(key, false);
+        Step();
+    };
+    press("escape");
+    EXPECT_TRUE(Obj("HUD/PausePanel").activeInHierarchy());
+    EXPECT_EQ(world.time().timeScale(), 0);
+    press("escape");
+    EXPECT_FALSE(Obj("HUD/PausePanel").activeInHierarchy());
+    EXPECT_EQ(world.time().timeScale(), 1);
+    press("space");
+    EXPECT_EQ(Get<Animator>("Dogs/Dog0").currentState(), "Jump");
 }
 
 }  // namespace

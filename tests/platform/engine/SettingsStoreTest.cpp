@@ -562,6 +562,34 @@ TEST_F(StoreTest, ABatchKeepsItsKeysInMemoryAndOnDiskAndALaterSetOfAKeyWins) {
     EXPECT_EQ(errors(), 0);
 }
 
+// A batch whose third key the disk refuses leaves none of it on disk, however
+// far the batch got: the keys before the failure are rolled back with it.
+TEST_F(StoreTest, ABatchTheDiskRefusesPartWayLeavesNoneOfItOnDisk) {
+    {
+        SettingsStore store(console_, path());
+        store.SetInt("TotalScore", 50);
+        store.SetInt("watchv", 2);
+    }
+    RawSql(path(),
+           "CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = 'watchtime' "
+           "BEGIN SELECT RAISE(ABORT, 'disk says no'); END;");
+    {
+        SettingsStore store(console_, path());
+        store.Write(SettingsStore::Batch()
+                        .Int("TotalScore", 150)
+                        .Int("watchv", 3)
+                        .Int("watchtime", 1)
+                        .String("Firstdate", "end"));
+        EXPECT_EQ(errors(), 1);
+        EXPECT_EQ(store.GetInt("watchtime"), 1);  // play goes on from memory
+    }
+    SettingsStore reopened(console_, path());
+    EXPECT_EQ(reopened.GetInt("TotalScore"), 50);
+    EXPECT_EQ(reopened.GetInt("watchv"), 2);
+    EXPECT_FALSE(reopened.HasKey("watchtime"));
+    EXPECT_FALSE(reopened.HasKey("Firstdate"));
+}
+
 TEST(StoreDefaultPath, FollowsXdgDataHomeElseHome) {
     struct Case {
         const char* xdg;  // null: unset

@@ -244,11 +244,16 @@ class Loop {
             ImGui::NewFrame();
             gui_.BeginFrame(screen, &session_.fonts());
             if (auto touches = touch_.Frame()) input_.SetTouches(std::move(*touches));
+            RunActions(stepped);
+            const Uint64 stepStart = SDL_GetPerformanceCounter();
             world_.Step(dt);
             stepped += dt;
             if (Camera* cam = Camera::main(world_)) audio_.SetListener(cam->transform().position());
 
+            const Uint64 drawStart = SDL_GetPerformanceCounter();
             renderer_.Draw(world_, drawable);
+            if (options_.benchFrames > 0) gl::Finish();  // so the 3D view's share can be told
+            const Uint64 drawEnd = SDL_GetPerformanceCounter();
             uiRenderer_.Draw(world_, *ImGui::GetBackgroundDrawList(), session_.fonts(), screen,
                              mouse_);
             inspector_.Draw(world_, store_, console_, renderer_.stats());
@@ -262,10 +267,14 @@ class Loop {
                 // The software rasterizer works behind the calls: wait for it, so the
                 // time is the frame's and not only its submission.
                 gl::Finish();
-                if (frame++ >= kBenchWarmup)
-                    benchTimes_.push_back(
-                        static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency *
-                        1000.0);
+                auto ms = [&](Uint64 from, Uint64 to) {
+                    return static_cast<double>(to - from) / frequency * 1000.0;
+                };
+                if (frame++ >= kBenchWarmup) {
+                    benchTimes_.push_back(ms(frameStart, SDL_GetPerformanceCounter()));
+                    benchStep_.push_back(ms(stepStart, drawStart));
+                    benchScene_.push_back(ms(drawStart, drawEnd));
+                }
                 if (static_cast<int>(benchTimes_.size()) >= options_.benchFrames) {
                     ReportBench(drawable);
                     return 0;
@@ -280,6 +289,38 @@ class Loop {
             return 1;
         }
         return 0;
+    }
+
+    // Taps go through the Button's own click, as the mouse's would; a tap
+    // that finds no live button says so and the run goes on.
+    void RunActions(double stepped) {
+        for (std::size_t i = 0; i < options_.actions.size(); ++i) {
+            const WindowAction& a = options_.actions[i];
+            if (done_.size() < options_.actions.size()) done_.resize(options_.actions.size());
+            if (done_[i] || stepped < a.at) continue;
+            done_[i] = true;
+            switch (a.kind) {
+                case WindowAction::Kind::Hold:
+                case WindowAction::Kind::Release:
+                    input_.SetKey(a.target, a.kind == WindowAction::Kind::Hold);
+                    break;
+                case WindowAction::Kind::Tap: {
+                    SceneObject* o = world_.FindByPath(a.target, true);
+                    Component* button =
+                        o && o->activeInHierarchy() ? o->GetComponent("Button") : nullptr;
+                    if (!button || !world_.CallOp(*button, "Click"))
+                        console_.Logf("window: no live button at {} to tap at {:.1f} s", a.target,
+                                      stepped);
+                    break;
+                }
+            }
+        }
+    }
+
+    static double Median(std::vector<double> t) {
+        if (t.empty()) return 0;
+        std::sort(t.begin(), t.end());
+        return t[t.size() / 2];
     }
 
     void ReportBench(glm::ivec2 size) {
@@ -297,6 +338,10 @@ class Loop {
             "p99 {:.2f}, max {:.2f}; {} draw calls for {} shapes",
             t.size(), size.x, size.y, sum / static_cast<double>(t.size()), t.front(), at(0.5),
             at(0.9), at(0.99), t.back(), s.drawCalls, s.shapes);
+        console_.Logf(
+            "bench: median game step {:.2f} ms, 3D view {:.2f} ms, the rest (UI, swap) {:.2f} ms",
+            Median(benchStep_), Median(benchScene_),
+            std::max(0.0, at(0.5) - Median(benchStep_) - Median(benchScene_)));
     }
 
     // Feeds what happened since the last frame to ImGui, the UI and Input;
@@ -499,7 +544,9 @@ class Loop {
     SdlAudio audio_;
     MouseTouch touch_;
     glm::vec2 mouse_{0.0f};
-    std::vector<double> benchTimes_;  // ms per timed frame
+    std::vector<double> benchTimes_;              // ms per timed frame
+    std::vector<double> benchStep_, benchScene_;  // ms of its game step and its 3D view
+    std::vector<bool> done_;                      // per option action: already run
     bool uiPressed_ = false;
     bool gameButtons_[3] = {};
     bool pausedByMinimize_ = false;

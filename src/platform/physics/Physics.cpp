@@ -429,14 +429,17 @@ void Impl::SyncStructure() {
     bodiesToPlace.clear();
     for (BodyRec* b : newBodies) PlaceBody(*b);
     if (reresolve) {
+        // Only colliders at or under a new body can come to belong to it.
         reresolve = false;
-        for (auto& r : colliders) {
-            if (r->pending || dynamic_cast<CharacterController*>(r->collider)) continue;
-            if (NearestBody(r->collider->object()) == r->body) continue;
-            Unplace(*r);
-            r->pending = true;
-            toPlace.push_back(r.get());
-        }
+        for (BodyRec* b : newBodies)
+            for (Collider* c : b->body->object().GetComponentsInChildren<Collider>(true)) {
+                ColliderRec* r = c->rec_;
+                if (!r || r->pending || dynamic_cast<CharacterController*>(c)) continue;
+                if (NearestBody(c->object()) == r->body) continue;
+                Unplace(*r);
+                r->pending = true;
+                toPlace.push_back(r);
+            }
     }
     auto placing = std::move(toPlace);
     toPlace.clear();

@@ -39,6 +39,7 @@ void RegisterMedia(TypeRegistry& reg) {
     reg.Register<LineRenderer>("LineRenderer");
     reg.Register<Camera>("Camera");
     reg.Register<VirtualCamera>("VirtualCamera");
+    reg.Register<CameraShake>("CameraShake");
 }
 
 }  // namespace dog

@@ -19,6 +19,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/UiSystem.h"
 #include "platform/engine/World.h"
+#include "platform/render/Gamepad.h"
 #include "platform/render/Gl.h"
 #include "platform/render/ImGuiGui.h"
 #include "platform/render/Inspector.h"
@@ -63,6 +64,9 @@ class Session {
             return false;
         }
         sdl_ = true;
+        // Pads are a bonus: a machine without the subsystem plays on the keyboard.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            console.Logf("window: no gamepad support: {}", SDL_GetError());
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -371,6 +375,13 @@ class Loop {
                 case SDL_MOUSEBUTTONUP:
                     Mouse(e.button, io);
                     break;
+                case SDL_CONTROLLERDEVICEADDED:
+                case SDL_CONTROLLERDEVICEREMOVED:
+                case SDL_CONTROLLERBUTTONDOWN:
+                case SDL_CONTROLLERBUTTONUP:
+                case SDL_CONTROLLERAXISMOTION:
+                    Pad(e);
+                    break;
                 default:
                     break;
             }
@@ -404,6 +415,7 @@ class Loop {
         if (k.repeat) return;
         const bool down = k.type == SDL_KEYDOWN;
         if (down && k.keysym.sym == SDLK_F1) inspector_.visible = !inspector_.visible;
+        if (down && k.keysym.sym == SDLK_F11) ToggleFullscreen();
         std::string_view name = KeyName(k.keysym.sym);
         if (name.empty()) return;
         // Typing into the inspector is not play; a release always goes through so no key sticks.
@@ -437,6 +449,63 @@ class Loop {
                 input_.SetMouseButton(button, false);
                 gameButtons_[button] = false;
             }
+        }
+    }
+
+    // Borderless on the desktop's own resolution, so switching is instant; the
+    // UI lays itself out again from the new size next frame.
+    void ToggleFullscreen() {
+        SDL_Window* w = session_.window();
+        const bool full = SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            console_.Logf("window: cannot switch fullscreen: {}", SDL_GetError());
+    }
+
+    // Pads press the keys their buttons stand for (Gamepad.h); the left stick
+    // sets the movement axes, which win over the arrow keys while off centre.
+    void Pad(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                    pads_.push_back(pad);
+                    console_.Logf("window: gamepad {}", SDL_GameControllerName(pad));
+                }
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+                    SDL_Joystick* j = SDL_GameControllerGetJoystick(*it);
+                    if (SDL_JoystickInstanceID(j) != e.cdevice.which) continue;
+                    SDL_GameControllerClose(*it);
+                    pads_.erase(it);
+                    input_.ReleaseAll();  // nothing stays held by a pad that is gone
+                    break;
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                auto button = static_cast<SDL_GameControllerButton>(e.cbutton.button);
+                std::string_view key = GamepadKey(button);
+                if (!key.empty()) input_.SetKey(key, e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            }
+            case SDL_CONTROLLERAXISMOTION: {
+                const auto axis = static_cast<SDL_GameControllerAxis>(e.caxis.axis);
+                if (axis == SDL_CONTROLLER_AXIS_LEFTX) stick_.x = e.caxis.value;
+                if (axis == SDL_CONTROLLER_AXIS_LEFTY) stick_.y = e.caxis.value;
+                if (axis == SDL_CONTROLLER_AXIS_LEFTX || axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                    const glm::vec2 v = StickAxes(stick_.x, stick_.y);
+                    input_.SetAxis("Horizontal", v.x);
+                    input_.SetAxis("Vertical", v.y);
+                }
+                if (axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+                    const bool held = TriggerHeld(e.caxis.value);
+                    if (held != triggerRun_) input_.SetKey("left shift", held);
+                    triggerRun_ = held;
+                }
+                break;
+            }
+            default:
+                break;
         }
     }
 
@@ -482,6 +551,9 @@ class Loop {
     bool gameButtons_[3] = {};
     bool pausedByMinimize_ = false;
     bool cursorLocked_ = false, cursorVisible_ = true;
+    std::vector<SDL_GameController*> pads_;  // closed with SDL at the end of the session
+    glm::ivec2 stick_{0};                    // the left stick as SDL reports it
+    bool triggerRun_ = false;
 };
 
 }  // namespace

@@ -10,7 +10,9 @@
 //
 // Keys reach Input by their engine names (arrows and WASD make the
 // "Horizontal"/"Vertical" axes, Shift sprints as "left shift", J and K hold
-// "Fire1" and "Fire2", Space "Jump", Escape is "escape"). A left click goes
+// "Fire1" and "Fire2", Space "Jump", Escape is "escape" and taps the screen's
+// cancel button). F11 toggles fullscreen; the window resizes and the UI lays
+// itself out on the new size. A gamepad presses the same keys (Gamepad.h). A left click goes
 // to the UI first (UiSystem pointer down/up); only clicks the UI does not take
 // reach the game as mouse buttons. The left button is also touch 0, as a
 // finger on a phone would be, wherever it lands.

@@ -14,6 +14,7 @@
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
 #include "platform/touch/TouchControls.h"
+#include "services/Services.h"
 
 namespace dog {
 
@@ -32,6 +33,7 @@ void RegisterAll(TypeRegistry& registry) {
     RegisterLevel(registry);
     RegisterCharacters(registry);
     RegisterActivities(registry);
+    RegisterServices(registry);
 }
 
 }  // namespace dog

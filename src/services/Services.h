@@ -1,0 +1,6 @@
+#pragma once
+namespace dog {
+class TypeRegistry;
+// The rewards, analytics and prompts subsystem's component types.
+void RegisterServices(TypeRegistry& registry);
+}  // namespace dog

@@ -225,7 +225,6 @@ void MediationManager::InitializationStep() {
 // ---- Banner views -------------------------------------------------------------------------
 
 void MediationManager::RequestBanner(const BannerSlot& slot) {
-    Note(slot.requestOp);
     PrintStatus(slot.requestLine);
     auto& view = this->*slot.view;
     if (view) view->Destroy();
@@ -268,24 +267,31 @@ void MediationManager::RequestBanner(const BannerSlot& slot) {
 }
 
 void MediationManager::RequestBannerAd() {
+    Note("RequestBannerAd");
     RequestBanner(kBanners[0]);
 }
 void MediationManager::RequestBannerAd2gameplay() {
+    Note("RequestBannerAd2gameplay");
     RequestBanner(kBanners[1]);
 }
 void MediationManager::RequestNAtiveBannerAd_Exit_ResetBtns() {
+    Note("RequestNAtiveBannerAd_Exit_ResetBtns");
     RequestBanner(kBanners[2]);
 }
 void MediationManager::RequestNAtiveBannerAd2_levelstart() {
+    Note("RequestNAtiveBannerAd2_levelstart");
     RequestBanner(kBanners[3]);
 }
 void MediationManager::RequestNAtiveBannerAd3_Info_Pause() {
+    Note("RequestNAtiveBannerAd3_Info_Pause");
     RequestBanner(kBanners[4]);
 }
 void MediationManager::RequestNAtiveBannerAd4_Success() {
+    Note("RequestNAtiveBannerAd4_Success");
     RequestBanner(kBanners[5]);
 }
 void MediationManager::RequestNAtiveBannerAd5_Failed() {
+    Note("RequestNAtiveBannerAd5_Failed");
     RequestBanner(kBanners[6]);
 }
 
@@ -294,7 +300,7 @@ void MediationManager::ShowBannerAd() {
     if (bannerView)
         bannerView->Show();
     else
-        RequestBannerAd();
+        RequestBanner(kBanners[0]);
     if (MaxSDKManager* max = Secondary()) max->HideTopBanner();
 }
 void MediationManager::HideBannerAd() {
@@ -306,7 +312,7 @@ void MediationManager::ShowBannerAd2gameplay() {
     if (bannerView2)
         bannerView2->Show();
     else
-        RequestBannerAd2gameplay();
+        RequestBanner(kBanners[1]);
     if (MaxSDKManager* max = Secondary()) max->HideTopBanner();
 }
 void MediationManager::HideBannerAd2gameplay() {
@@ -380,15 +386,15 @@ void MediationManager::HideNAtiveBannerAd4_Failed() {
 // ---- Interstitials --------------------------------------------------------------------------
 
 void MediationManager::RequestInterstitial(const InterstitialSlot& slot) {
-    Note(slot.requestOp);
     PrintStatus(fmt::format("Requesting Interstitial ad {}.", slot.n));
     if (auto& ad = this->*slot.ad) ad->Destroy();
     const InterstitialSlot* row = &slot;
     sdk().LoadInterstitial(
         this->*slot.unit, AdRequest::Builder().Build(),
         Hop(*this, [row](M& m, std::shared_ptr<InterstitialAd> ad, std::optional<AdError> e) {
-            if (e) return m.PrintStatus("Interstitial ad failed to load with error: " +
-                                        e->GetMessage());
+            if (e)
+                return m.PrintStatus("Interstitial ad failed to load with error: " +
+                                     e->GetMessage());
             if (!ad) return m.PrintStatus("Interstitial ad failed to load.");
             m.PrintStatus("Interstitial ad loaded.");
             m.*row->ad = ad;
@@ -415,9 +421,11 @@ void MediationManager::RequestInterstitial(const InterstitialSlot& slot) {
 }
 
 void MediationManager::RequestAndLoadInterstitialAd1_StartOkBtn() {
+    Note("RequestAndLoadInterstitialAd1_StartOkBtn");
     RequestInterstitial(kInterstitials[0]);
 }
 void MediationManager::RequestAndLoadInterstitialAd2_NextLvlBtn() {
+    Note("RequestAndLoadInterstitialAd2_NextLvlBtn");
     RequestInterstitial(kInterstitials[1]);
 }
 
@@ -450,7 +458,6 @@ void MediationManager::ShowInterstalByPriority(int num) {
 // ---- Rewarded -------------------------------------------------------------------------------
 
 void MediationManager::RequestRewarded(const RewardedSlot& slot) {
-    Note(slot.requestOp);
     if (auto& ad = this->*slot.ad) ad->Destroy();
     PrintStatus(Numbered("Requesting Rewarded ad", slot.n));
     const RewardedSlot* row = &slot;
@@ -548,39 +555,51 @@ void MediationManager::ShowRewardedAd12__HouseLevelNine(RewardCallback cb) {
 }
 
 void MediationManager::RequestAndLoadRewardedAd_SkipLvl() {
+    Note("RequestAndLoadRewardedAd_SkipLvl");
     RequestRewarded(kRewarded[0]);
 }
 void MediationManager::RequestAndLoadRewardedAd2_2XCoins() {
+    Note("RequestAndLoadRewardedAd2_2XCoins");
     RequestRewarded(kRewarded[1]);
 }
 void MediationManager::RequestAndLoadRewardedAd3_Coins100() {
+    Note("RequestAndLoadRewardedAd3_Coins100");
     RequestRewarded(kRewarded[2]);
 }
 void MediationManager::RequestAndLoadRewardedAd4_ShepherdTutorial() {
+    Note("RequestAndLoadRewardedAd4_ShepherdTutorial");
     RequestRewarded(kRewarded[3]);
 }
 void MediationManager::RequestAndLoadRewardedAd5_TatraDogLevelOne() {
+    Note("RequestAndLoadRewardedAd5_TatraDogLevelOne");
     RequestRewarded(kRewarded[4]);
 }
 void MediationManager::RequestAndLoadRewardedAd6_FishLevelOne() {
+    Note("RequestAndLoadRewardedAd6_FishLevelOne");
     RequestRewarded(kRewarded[5]);
 }
 void MediationManager::RequestAndLoadRewardedAd7_RunLevelTwo() {
+    Note("RequestAndLoadRewardedAd7_RunLevelTwo");
     RequestRewarded(kRewarded[6]);
 }
 void MediationManager::RequestAndLoadRewardedAd8_NewBallLevelFour() {
+    Note("RequestAndLoadRewardedAd8_NewBallLevelFour");
     RequestRewarded(kRewarded[7]);
 }
 void MediationManager::RequestAndLoadRewardedAd9_GiveBallLevelFive() {
+    Note("RequestAndLoadRewardedAd9_GiveBallLevelFive");
     RequestRewarded(kRewarded[8]);
 }
 void MediationManager::RequestAndLoadRewardedAd10_SwingsLevelSix() {
+    Note("RequestAndLoadRewardedAd10_SwingsLevelSix");
     RequestRewarded(kRewarded[9]);
 }
 void MediationManager::RequestAndLoadRewardedAd11_AmbulanceLevelEight() {
+    Note("RequestAndLoadRewardedAd11_AmbulanceLevelEight");
     RequestRewarded(kRewarded[10]);
 }
 void MediationManager::RequestAndLoadRewardedAd12_HouseLevelNine() {
+    Note("RequestAndLoadRewardedAd12_HouseLevelNine");
     RequestRewarded(kRewarded[11]);
 }
 
@@ -610,8 +629,8 @@ void MediationManager::RequestAndLoadAppOpenAd() {
     sdk().LoadAppOpen(
         appOpen1, ScreenOrientation::LandscapeLeft, AdRequest::Builder().Build(),
         Hop(*this, [](M& m, std::shared_ptr<AppOpenAd> ad, std::optional<AdError> e) {
-            if (e) return m.PrintStatus("App open ad failed to load with error: " +
-                                        e->GetMessage());
+            if (e)
+                return m.PrintStatus("App open ad failed to load with error: " + e->GetMessage());
             if (!ad) return m.PrintStatus("App open ad failed to load.");
             m.PrintStatus("App Open ad loaded. Please background the app and return.");
             m.appOpenAd1 = ad;

@@ -272,17 +272,20 @@ Command ParseLine(std::vector<Token> tokens) {
             c.toPath = to.text;
         }
     } else if (verb == "ads") {
-        usage("ads fill on|off [FORMAT] | ads reward | ads close | ads fail-show");
-        std::string what = l.OneOf("an ads action", {"fill", "reward", "close", "fail-show"});
-        if (what == "fill") {
-            c.verb = Verb::AdsFill;
-            c.on = l.OneOf("on or off", {"on", "off"}) == "on";
-            if (!l.AtEnd()) c.name = l.Word("an ad format");
-        } else {
-            c.verb = what == "reward"  ? Verb::AdsReward
-                     : what == "close" ? Verb::AdsClose
-                                       : Verb::AdsFailShow;
+        usage(
+            "ads fill on|off [SCOPE] | ads fail-load [SCOPE] | ads latency SECONDS | ads reward "
+            "| ads close | ads fail-show | ads click | ads paid VALUE");
+        c.verb = Verb::Ads;
+        c.name = l.OneOf("an ads action", {"fill", "fail-load", "latency", "reward", "close",
+                                           "fail-show", "click", "paid"});
+        if (c.name == "fill") c.on = l.OneOf("on or off", {"on", "off"}) == "on";
+        if ((c.name == "fill" || c.name == "fail-load") && !l.AtEnd())
+            c.path = l.Word("an ad format, SDK or unit");
+        if (c.name == "latency") {
+            c.seconds = l.Number("seconds");
+            if (c.seconds < 0) throw LineError("a latency is seconds >= 0");
         }
+        if (c.name == "paid") c.seconds = l.Number("a revenue value");
     } else if (verb == "net") {
         usage("net offline|carrier|wifi");
         c.verb = Verb::Net;
@@ -300,9 +303,10 @@ Command ParseLine(std::vector<Token> tokens) {
         c.verb = l.OneOf("pause or resume", {"pause", "resume"}) == "pause" ? Verb::AppPause
                                                                             : Verb::AppResume;
     } else if (verb == "expect") {
-        usage("expect scene|store|active|inactive|text|field|event|log|sound ...");
-        std::string what = l.OneOf("what to expect", {"scene", "store", "active", "inactive",
-                                                      "text", "field", "event", "log", "sound"});
+        usage("expect scene|store|active|inactive|text|field|event|log|sound|ad ...");
+        std::string what =
+            l.OneOf("what to expect", {"scene", "store", "active", "inactive", "text", "field",
+                                       "event", "log", "sound", "ad"});
         if (what == "scene") {
             usage("expect scene NAME");
             c.verb = Verb::ExpectScene;
@@ -327,6 +331,11 @@ Command ParseLine(std::vector<Token> tokens) {
             c.op = l.Op();
             const Token& t = l.Take("the text");
             c.value = {ScriptValue::Kind::String, t.text};
+        } else if (what == "ad") {
+            usage("expect ad FORMAT shown|hidden");
+            c.verb = Verb::ExpectAd;
+            c.path = l.Word("an ad format");
+            c.on = l.OneOf("shown or hidden", {"shown", "hidden"}) == "shown";
         } else if (what == "field") {
             usage("expect field [PATH:]TYPE.FIELD OP VALUE");
             c.verb = Verb::ExpectField;

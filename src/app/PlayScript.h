@@ -8,7 +8,9 @@
 //   call [PATH:]TYPE.OP [ARG]          touch axis NAME VALUE | touch hold|release NAME
 //   key down|up NAME                   button down|up NAME
 //   move PATH|tag:TAG to PATH|tag:TAG|X,Y,Z
-//   ads fill on|off [FORMAT] | ads reward | ads close | ads fail-show
+//   ads fill on|off [SCOPE] | ads fail-load [SCOPE] | ads latency S | ads paid VALUE
+//   ads reward | ads close | ads fail-show | ads click (app/AdVerbs.h)
+//   expect ad FORMAT shown|hidden
 //   net offline|carrier|wifi           clock advance DURATION (24h, 90m, 5s, 1h30m, 2d)
 //   app pause | app resume
 //   expect scene NAME                  expect store KEY OP VALUE|absent
@@ -43,10 +45,7 @@ enum class Verb {
     Key,
     Button,
     Move,
-    AdsFill,
-    AdsReward,
-    AdsClose,
-    AdsFailShow,
+    Ads,  // name: the action; path: its scope; seconds: latency or revenue
     Net,
     ClockAdvance,
     AppPause,
@@ -60,6 +59,7 @@ enum class Verb {
     ExpectEvent,
     ExpectLog,
     ExpectSound,
+    ExpectAd,  // path: the format; on: shown
     DumpStore,
     DumpScene,
     DumpEvents,

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "app/AdVerbs.h"
 #include "app/App.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/engine/Application.h"
@@ -181,11 +182,21 @@ void ScriptRunner::Execute(const Command& c) {
             return;
         case Verb::Move:
             return Move(c);
-        case Verb::AdsFill:
-        case Verb::AdsReward:
-        case Verb::AdsClose:
-        case Verb::AdsFailShow:
-            Stop("this build has no ad SDK");
+        case Verb::Ads: {
+            if (c.name == "reward" || c.name == "close" || c.name == "click" || c.name == "paid")
+                RequireStarted(c);
+            std::string why;
+            if (!RunAds(app_, AdsCommand{c.name, c.on, c.path, c.seconds}, &why))
+                Stop("ads " + c.name + ": " + why);
+            return;
+        }
+        case Verb::ExpectAd: {
+            std::string state, why;
+            if (!AdShownState(app_, c.path, &state, &why)) Stop(why);
+            const char* want = c.on ? "shown" : "hidden";
+            Check(c, state == want, "ad " + c.path + " " + want, "it " + state);
+            return;
+        }
         case Verb::Net: {
             NetReach r = c.name == "offline"   ? NetReach::NotReachable
                          : c.name == "carrier" ? NetReach::Carrier

@@ -22,8 +22,8 @@ const char* AdFormatName(AdFormat f) {
 }
 
 std::optional<AdFormat> ParseAdFormat(std::string_view name) {
-    for (AdFormat f : {AdFormat::Banner, AdFormat::MRec, AdFormat::Interstitial,
-                       AdFormat::Rewarded, AdFormat::AppOpen})
+    for (AdFormat f : {AdFormat::Banner, AdFormat::MRec, AdFormat::Interstitial, AdFormat::Rewarded,
+                       AdFormat::AppOpen})
         if (name == AdFormatName(f)) return f;
     return std::nullopt;
 }
@@ -102,8 +102,8 @@ const StagedAd* AdStage::Find(int id) const {
 }
 
 static bool IsFullScreen(const StagedAd& a) {
-    return a.clickThrough || a.format == AdFormat::Interstitial ||
-           a.format == AdFormat::Rewarded || a.format == AdFormat::AppOpen;
+    return a.clickThrough || a.format == AdFormat::Interstitial || a.format == AdFormat::Rewarded ||
+           a.format == AdFormat::AppOpen;
 }
 
 const StagedAd* AdStage::fullScreen() const {
@@ -118,6 +118,15 @@ bool AdStage::Showing(std::string_view sdk, AdFormat format) const {
     return false;
 }
 
+bool AdStage::Showing(const AdScope& scope) const {
+    for (auto& a : ads_)
+        if (!a.clickThrough && (scope.sdk.empty() || a.sdk == scope.sdk) &&
+            (!scope.format || a.format == *scope.format) &&
+            (scope.unit.empty() || a.unit == scope.unit))
+            return true;
+    return false;
+}
+
 // Acts on the full-screen ad if one is up, else on the newest banner. The SDK's
 // reaction may change the screen, so it gets a copy of its callback.
 bool AdStage::Act(AdAction action, double value, std::string* why) {
@@ -125,14 +134,16 @@ bool AdStage::Act(AdAction action, double value, std::string* why) {
     if (!target && action != AdAction::Close && action != AdAction::Reward && !ads_.empty())
         target = &ads_.back();
     if (!target) {
-        if (why) *why = action == AdAction::Close || action == AdAction::Reward
-                            ? "no full-screen ad is on screen"
-                            : "no ad is on screen";
+        if (why)
+            *why = action == AdAction::Close || action == AdAction::Reward
+                       ? "no full-screen ad is on screen"
+                       : "no ad is on screen";
         return false;
     }
     if (action == AdAction::Reward && target->format != AdFormat::Rewarded) {
-        if (why) *why = std::string("the ad on screen is ") + AdFormatName(target->format) +
-                        ", not rewarded";
+        if (why)
+            *why = std::string("the ad on screen is ") + AdFormatName(target->format) +
+                   ", not rewarded";
         return false;
     }
     auto act = target->act;

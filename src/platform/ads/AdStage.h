@@ -27,9 +27,9 @@ enum class AdFill { Fill, NoFill, Fail };
 
 // Which loads a rule covers; an empty part covers every value.
 struct AdScope {
-    std::string sdk;                // "primary", "secondary"
+    std::string sdk;  // "primary", "secondary"
     std::optional<AdFormat> format;
-    std::string unit;               // one ad unit
+    std::string unit;  // one ad unit
     // "", "primary", "rewarded", "secondary:banner", or an ad unit.
     static AdScope Parse(std::string_view text);
 };
@@ -51,7 +51,7 @@ struct StagedAd {
     std::string sdk;
     AdFormat format = AdFormat::Banner;
     std::string unit;
-    AdRect rect;               // banners; full-screen ads cover the screen
+    AdRect rect;                // banners; full-screen ads cover the screen
     bool clickThrough = false;  // the page a banner click opened (closes back to the banner)
     double shownSeconds = 0;    // real seconds on screen
     double rewardSeconds = 0;   // rewarded: length to watch for the reward; 0 = none
@@ -80,9 +80,10 @@ class AdStage : public WorldSystem {
     int Put(StagedAd ad);
     void Remove(int id);
     const StagedAd* Find(int id) const;
-    const StagedAd* fullScreen() const;           // the full-screen ad up, if any
+    const StagedAd* fullScreen() const;                          // the full-screen ad up, if any
     const std::vector<StagedAd>& shown() const { return ads_; }  // in show order
     bool Showing(std::string_view sdk, AdFormat format) const;   // sdk "" = either
+    bool Showing(const AdScope& scope) const;  // a banner's click-through page does not count
 
     // ---- What a player does (scripts, window). False with `why` when nothing fits. ----
     bool Act(AdAction action, double value, std::string* why);

@@ -59,13 +59,15 @@ bool AdsConfig::LoadText(std::string_view text, const std::string& file) {
     if (auto sim = doc.find("simulation"); sim != doc.end()) {
         if (!sim->is_object()) return fail("simulation is not an object");
         for (const char* key : {"latency", "rewardedSeconds"})
-            if (auto v = sim->find(key); v != sim->end() && (!v->is_number() || v->get<double>() < 0))
+            if (auto v = sim->find(key);
+                v != sim->end() && (!v->is_number() || v->get<double>() < 0))
                 return fail(std::string("simulation.") + key + " is not a number of seconds >= 0");
         if (auto fill = sim->find("fill"); fill != sim->end()) {
             if (!fill->is_object()) return fail("simulation.fill is not an object");
             for (auto& [scope, v] : fill->items())
                 if (!v.is_string() || (v != "fill" && v != "no-fill" && v != "fail"))
-                    return fail("simulation.fill." + scope + " is not \"fill\", \"no-fill\" or \"fail\"");
+                    return fail("simulation.fill." + scope +
+                                " is not \"fill\", \"no-fill\" or \"fail\"");
         }
         world_.System<AdStage>().Configure(*sim);
     }
@@ -85,6 +87,17 @@ std::optional<std::string> AdsConfig::Unit(std::string_view sdk, std::string_vie
     world_.console().Errorf("config: {}: {}.adUnits.{} is missing; that ad is off", file_, sdk,
                             name);
     return std::nullopt;
+}
+
+}  // namespace dog
+
+namespace dog {
+
+bool AdsConfig::HasUnit(std::string_view unit) const {
+    for (auto& [sdk, units] : units_)
+        for (auto& [name, value] : units)
+            if (value == unit) return true;
+    return false;
 }
 
 }  // namespace dog

@@ -34,6 +34,9 @@ class AdsConfig : public WorldSystem {
     // console error naming the file and the entry.
     std::optional<std::string> Unit(std::string_view sdk, std::string_view name) const;
 
+    // True when some SDK has an ad unit with this value (scripts name units by value).
+    bool HasUnit(std::string_view unit) const;
+
   private:
     World& world_;
     bool ok_ = false;

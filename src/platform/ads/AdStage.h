@@ -66,6 +66,7 @@ class AdStage : public WorldSystem {
     // ---- The network ----
     // Rules apply in order, the last that covers a load decides; nothing covers: fill.
     void SetFill(const AdScope& scope, AdFill fill);
+    void ClearFill() { rules_.clear(); }
     AdFill FillFor(std::string_view sdk, AdFormat format, std::string_view unit) const;
     double latency() const { return latency_; }  // s from a load to its answer
     void SetLatency(double seconds) { latency_ = seconds < 0 ? 0 : seconds; }

@@ -60,8 +60,9 @@ std::optional<AdError> PrimaryAdSdk::Answer(AdFormat format, const std::string& 
         return AdError{"Network error: the device is offline."};
     if (!initialized_) return AdError{"The SDK is not initialized."};
     if (unit.empty()) return AdError{"Invalid ad unit id: empty."};
-    switch (world_.FindSystem<AdStage>() ? world_.FindSystem<AdStage>()->FillFor(kName, format, unit)
-                                          : AdFill::Fill) {
+    switch (world_.FindSystem<AdStage>()
+                ? world_.FindSystem<AdStage>()->FillFor(kName, format, unit)
+                : AdFill::Fill) {
         case AdFill::Fill:
             return std::nullopt;
         case AdFill::NoFill:
@@ -75,7 +76,7 @@ std::optional<AdError> PrimaryAdSdk::Answer(AdFormat format, const std::string& 
 // ---- Banner views ------------------------------------------------------------------
 
 std::shared_ptr<BannerView> PrimaryAdSdk::CreateBannerView(std::string unit, AdSize size,
-                                                          AdPosition position) {
+                                                           AdPosition position) {
     auto view = std::make_shared<BannerView>();
     view->sdk_ = this;
     view->unit_ = std::move(unit);
@@ -235,12 +236,13 @@ void FullScreenAd::Destroy() {
 void FullScreenAd::ShowWith(std::function<void(Reward)> onReward) {
     auto self = shared_from_this();
     AdStage& stage = sdk_->stage();
-    std::string why = destroyed_ ? "The ad has been destroyed."
-                      : used_    ? "The ad has already been shown."
-                      : stage.fullScreen() ? "Another full-screen ad is showing."
+    std::string why = destroyed_             ? "The ad has been destroyed."
+                      : used_                ? "The ad has already been shown."
+                      : stage.fullScreen()   ? "Another full-screen ad is showing."
                       : stage.TakeFailShow() ? "The ad failed to present."
                                              : "";
     if (!why.empty()) {
+        used_ = true;  // as real SDKs do: an ad that failed to show cannot be shown again
         sdk_->Raise([self, why] { self->OnAdFullScreenContentFailed.Raise(AdError{why}); });
         return;
     }

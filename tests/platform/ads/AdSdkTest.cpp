@@ -163,9 +163,12 @@ TEST_F(AdSdk, ARewardedAdRewardsOnlyOnceWatchedForItsLength) {
     subscribe(*fourth);
     third->Show(nullptr);
     fourth->Show(nullptr);
-    stage().FailNextShow();
+    EXPECT_FALSE(fourth->CanShowAd()) << "a failed show uses the ad up";
     ASSERT_TRUE(stage().Act(AdAction::Close, 0, &why));
-    fourth->Show(nullptr);
+    auto fifth = LoadRewarded();
+    subscribe(*fifth);
+    stage().FailNextShow();
+    fifth->Show(nullptr);
     EXPECT_EQ(seen.Take(),
               (std::vector<std::string>{"failed The ad has already been shown.", "opened",
                                         "failed Another full-screen ad is showing.", "closed",

@@ -152,10 +152,14 @@ bool AdStage::Act(AdAction action, double value, std::string* why) {
 }
 
 bool AdStage::CloseAd(int id) {
+    return ActOn(id, AdAction::Close);
+}
+
+bool AdStage::ActOn(int id, AdAction action, double value) {
     const StagedAd* a = Find(id);
     if (!a || !a->act) return false;
-    auto act = a->act;
-    act(AdAction::Close, 0);
+    auto act = a->act;  // the reaction may change the screen
+    act(action, value);
     return true;
 }
 

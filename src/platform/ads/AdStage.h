@@ -88,7 +88,8 @@ class AdStage : public WorldSystem {
 
     // ---- What a player does (scripts, window). False with `why` when nothing fits. ----
     bool Act(AdAction action, double value, std::string* why);
-    bool CloseAd(int id);  // the window's close button
+    bool CloseAd(int id);                                   // the window's close button
+    bool ActOn(int id, AdAction action, double value = 0);  // the window's clicks
 
     // Reads "fill", "latency", "rewardedSeconds" of an ads config section.
     void Configure(const nlohmann::json& section);

@@ -18,6 +18,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/UiSystem.h"
 #include "platform/engine/World.h"
+#include "platform/render/AdOverlay.h"
 #include "platform/render/Gl.h"
 #include "platform/render/ImGuiGui.h"
 #include "platform/render/Inspector.h"
@@ -221,6 +222,7 @@ class Loop {
             renderer_.Draw(world_, drawable);
             uiRenderer_.Draw(world_, *ImGui::GetBackgroundDrawList(), session_.fonts(), screen,
                              mouse_);
+            ads_.Draw(world_, *ImGui::GetBackgroundDrawList(), session_.fonts(), screen);
             inspector_.Draw(world_, store_, console_, renderer_.stats());
             ImGui::Render();
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -318,6 +320,7 @@ class Loop {
         input_.SetMousePosition(at);
         if (b.type == SDL_MOUSEBUTTONDOWN) {
             if (io.WantCaptureMouse) return;  // on the inspector or an OnGui control
+            if (button == 0 && ads_.Press(world_, at, ui_.screenSize())) return;  // over the game
             if (button == 0) {
                 touch_.Down(at);  // a phone reports the finger whatever it lands on
                 ui_.PointerDown(at);
@@ -373,6 +376,7 @@ class Loop {
     Inspector inspector_;
     SdlAudio audio_;
     MouseTouch touch_;
+    AdOverlay ads_;
     glm::vec2 mouse_{0.0f};
     bool uiPressed_ = false;
     bool gameButtons_[3] = {};

@@ -1,6 +1,9 @@
 #include "app/AdVerbs.h"
 
 #include "app/App.h"
+#include "app/PlayScript.h"
+#include "app/PlayVerbs.h"
+#include "app/ScriptRunner.h"
 #include "platform/ads/AdStage.h"
 #include "platform/ads/AdsConfig.h"
 
@@ -82,6 +85,58 @@ bool AdShownState(App& app, const std::string& scope, std::string* state, std::s
     if (!CheckScope(app, scope, &s, why)) return false;
     *state = app.world().System<AdStage>().Showing(s) ? "shown" : "hidden";
     return true;
+}
+
+void AddAdVerbs(PlayVerbs& verbs) {
+    verbs.Add({"ads",
+               "ads fill on|off [SCOPE] | ads fail-load [SCOPE] | ads latency SECONDS | ads reward "
+               "| ads close | ads fail-show | ads click | ads paid VALUE",
+               [](ScriptLine& l, Command& c) {
+                   c.name = l.OneOf("an ads action", {"fill", "fail-load", "latency", "reward",
+                                                      "close", "fail-show", "click", "paid"});
+                   c.verb = "ads " + c.name;
+                   if (c.name == "fill") c.on = l.OneOf("on or off", {"on", "off"}) == "on";
+                   if ((c.name == "fill" || c.name == "fail-load") && !l.AtEnd())
+                       c.path = l.Word("an ad format, SDK or unit");
+                   if (c.name == "latency") {
+                       c.seconds = l.Number("seconds");
+                       if (c.seconds < 0) throw ScriptLineError("a latency is seconds >= 0");
+                   }
+                   if (c.name == "paid") c.seconds = l.Number("a revenue value");
+               },
+               [](ScriptRunner& r, const Command& c) {
+                   // What acts on the screen needs a game; the network may be set up before.
+                   if (c.name == "reward" || c.name == "close" || c.name == "click" ||
+                       c.name == "paid")
+                       r.RequireStarted(c);
+                   std::string why;
+                   if (!RunAds(r.app(), AdsCommand{c.name, c.on, c.path, c.seconds}, &why))
+                       r.Stop(c.verb + ": " + why);
+               }});
+
+    // "expect ad FORMAT shown|hidden" beside the app's own expectations.
+    const VerbDef* core = verbs.Find("expect");
+    if (!core) return;
+    VerbDef expect = *core;
+    expect.help = core->help + " | expect ad FORMAT shown|hidden";
+    auto parse = core->parse;
+    auto run = core->run;
+    expect.parse = [parse](ScriptLine& l, Command& c) {
+        if (l.AtEnd() || l.Peek().quoted || l.Peek().text != "ad") return parse(l, c);
+        l.Take("ad");
+        l.SetUsage("usage: expect ad FORMAT shown|hidden");
+        c.verb = "expect ad";
+        c.path = l.Word("an ad format");
+        c.on = l.OneOf("shown or hidden", {"shown", "hidden"}) == "shown";
+    };
+    expect.run = [run](ScriptRunner& r, const Command& c) {
+        if (c.verb != "expect ad") return run(r, c);
+        std::string state, why;
+        if (!AdShownState(r.app(), c.path, &state, &why)) r.Stop(why);
+        const char* want = c.on ? "shown" : "hidden";
+        r.Check(c, state == want, "ad " + c.path + " " + want, "it " + state);
+    };
+    verbs.Add(std::move(expect));
 }
 
 }  // namespace dog

@@ -16,6 +16,10 @@
 namespace dog {
 
 class App;
+class PlayVerbs;
+
+// Puts "ads" on the table (over the stand-in) and teaches "expect" the word "ad".
+void AddAdVerbs(PlayVerbs& verbs);
 
 struct AdsCommand {
     std::string action;  // fill, fail-load, latency, reward, close, fail-show, click, paid

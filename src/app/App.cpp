@@ -10,6 +10,7 @@
 #include "platform/ads/AdsConfig.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/UiSystem.h"
 
 namespace dog {
 
@@ -92,6 +93,7 @@ App::App(AppOptions options) : options_(std::move(options)), scenes_(ScenesDirOf
     world_->SetHeadless(options_.headless);
     if (options_.headless) world_->clock().UseSimulated(HeadlessClockStart());
     if (options_.seed) world_->random().Seed(*options_.seed);
+    world_->System<UiSystem>();  // Escape reaches the screens' cancel buttons from the first frame
     const std::filesystem::path configDir =
         options_.configDir.empty() ? DefaultConfigDir() : options_.configDir;
     world_->System<Application>().SetAllowedUrls(

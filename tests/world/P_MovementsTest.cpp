@@ -71,7 +71,7 @@ TEST_F(ThirdPerson, WalksWhereTheStickPointsSeenFromTheCamera) {
 TEST_F(ThirdPerson, TheTurnIsSmoothedNotSnapped) {
     Load();
     Stick(1, 0);  // right: heading 90
-    tw.Step(2);  // at least one physics step
+    tw.Step(2);   // at least one physics step
     float first = yaw();
     EXPECT_GT(first, 0.5f);
     EXPECT_LT(first, 60.0f) << "one step turns part of the way";

@@ -35,6 +35,10 @@ constexpr const char* kHeadlessHint =
 struct WindowArgs {
     std::string screenshot;
     double after = 3.0;
+    int benchFrames = 0;
+    int msaa = 4;
+    int width = 1280, height = 720;
+    std::string start = "Firstloading";
     std::string store;
     std::string scenes;
 };
@@ -52,10 +56,14 @@ int PlayInWindow(const WindowArgs& a, std::ostream& err) {
     o.scenesDir = a.scenes.empty() ? DefaultScenesDir() : std::filesystem::path(a.scenes);
     o.storePath = a.store.empty() ? SettingsStore::DefaultPath() : std::filesystem::path(a.store);
     App app(o);
-    if (!app.Boot("Firstloading")) return 2;
+    if (!app.Boot(a.start)) return 2;
     WindowOptions w;
     w.screenshotPath = a.screenshot;
     w.afterSeconds = a.after;
+    w.benchFrames = a.benchFrames;
+    w.msaa = a.msaa;
+    w.width = a.width;
+    w.height = a.height;
     return RunWindow(app.world(), app.store(), app.console(), w);
 #else
     (void)a;
@@ -135,6 +143,14 @@ int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
                    "Save a PNG of the window after --after seconds, then exit");
     app.add_option("--after", window.after, "Seconds of play before the screenshot")
         ->check(CLI::Range(0.0, 3600.0));
+    app.add_option("--bench-frames", window.benchFrames,
+                   "Time N frames in the window, print their distribution and the draw calls, exit")
+        ->check(CLI::Range(1, 1000000));
+    app.add_option("--msaa", window.msaa, "Multisampling samples per pixel (0 = none)")
+        ->check(CLI::Range(0, 16));
+    app.add_option("--width", window.width, "Window width (px)")->check(CLI::Range(64, 8192));
+    app.add_option("--height", window.height, "Window height (px)")->check(CLI::Range(64, 8192));
+    app.add_option("--start", window.start, "Scene to boot into (default: Firstloading)");
     app.add_option("--store", window.store,
                    "Settings store file (default: " + SettingsStore::DefaultPath().string() + ")");
     app.add_option("--scenes", window.scenes,

@@ -1,5 +1,7 @@
 #include "front_end/GameData.h"
 
+#include "platform/rpg_toolkit/RpgGlobals.h"
+
 #include "platform/engine/SettingsStore.h"
 
 namespace dog {
@@ -18,6 +20,7 @@ void GameData::SetCurrentLevel(SettingsStore& store, int level) {
 
 void GameData::DeleteAllProgress(SettingsStore& store) {
     store.DeleteAll();
+    RpgGlobals::Reset();  // the action layer's flags and counters start over too
 }
 
 }  // namespace dog

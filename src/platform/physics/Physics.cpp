@@ -135,6 +135,11 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDisp
         manifolds.resize(0);
     }
     btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    if (((fa | fb) & kTrigger) && pair.m_algorithm) {
+        pair.m_algorithm->getAllContactManifolds(manifolds);
+        for (int k = 0; k < manifolds.size(); ++k) m.volumeManifolds.push_back(manifolds[k]);
+        manifolds.resize(0);
+    }
     if (m.ignores.empty() || !pair.m_algorithm || !(fa & kIgnores) || !(fb & kIgnores)) return;
     pair.m_algorithm->getAllContactManifolds(manifolds);
     for (int k = 0; k < manifolds.size(); ++k) {
@@ -303,8 +308,16 @@ void Impl::DetachBody(Rigidbody& rb) {
     bodies.pop_back();
 }
 
+// Most colliders touch nothing, so taking one out costs nothing here.
 void Impl::PurgeTouches(const Collider& c) {
-    std::erase_if(touching, [&](const Touch& t) { return t.a == &c || t.b == &c; });
+    if (!c.rec_ || c.rec_->touches == 0) return;
+    std::erase_if(touching, [&](const Touch& t) {
+        if (t.a != &c && t.b != &c) return false;
+        Collider* other = t.a == &c ? t.b : t.a;
+        if (other->rec_) other->rec_->touches--;
+        return true;
+    });
+    c.rec_->touches = 0;
 }
 
 // --------------------------------------------------------------- placement --
@@ -784,9 +797,17 @@ bool Impl::SyncEntry(int i, bool takeMoves) {
     HotEntry& e = hot[static_cast<std::size_t>(i)];
     ColdEntry& c = cold[static_cast<std::size_t>(i)];
     Transform& t = e.source->transform();
-    glm::vec3 p = t.position();
-    glm::quat q = t.rotation();
-    bool moved = p != e.position || q != e.rotation;
+    // An unchanged pose version means the pose is the one last taken in.
+    std::uint64_t version = t.poseVersion();
+    bool moved = false;
+    glm::vec3 p = e.position;
+    glm::quat q = e.rotation;
+    if (version != e.poseVersion) {
+        p = t.position();
+        q = t.rotation();
+        moved = p != e.position || q != e.rotation;
+        e.poseVersion = version;
+    }
     if (e.kind == EntryKind::Body) {
         BodyRec& b = *c.body;
         Rigidbody& rb = *b.body;
@@ -808,6 +829,10 @@ bool Impl::SyncEntry(int i, bool takeMoves) {
                 r->shape = s;
                 b.rebuild = true;
             } else if (&r->collider->object() != e.source) {
+                // Its pose version moves with the body's; unchanged, nothing moved.
+                std::uint64_t v = r->collider->transform().poseVersion();
+                if (v == r->relVersion) continue;
+                r->relVersion = v;
                 glm::vec3 rp;
                 glm::quat rq;
                 RelativePose(r->collider->object(), *e.source, rp, rq);
@@ -856,6 +881,7 @@ void Impl::SyncPoses(bool takeMoves) {
 void Impl::Simulate(float dt) {
     SyncStructure();
     SyncPoses(true);
+    volumeManifolds.clear();
     dynamics.stepSimulation(dt, 0, dt);
     WriteBack();
     UpdateVolumes();
@@ -878,6 +904,7 @@ void Impl::WriteBack() {
         t.SetRotation(q);
         e.position = t.position();
         e.rotation = t.rotation();
+        e.poseVersion = t.poseVersion();
         any = true;
     }
     if (!any) return;
@@ -896,9 +923,7 @@ void Impl::WriteBack() {
 
 void Impl::UpdateVolumes() {
     scratch.clear();
-    int n = dispatcher.getNumManifolds();
-    for (int k = 0; k < n; ++k) {
-        btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(k);
+    for (btPersistentManifold* man : volumeManifolds) {
         if (man->getNumContacts() == 0) continue;
         int e0 = man->getBody0()->getUserIndex(), e1 = man->getBody1()->getUserIndex();
         if (!((hot[static_cast<std::size_t>(e0)].flags | hot[static_cast<std::size_t>(e1)].flags) &
@@ -942,6 +967,14 @@ void Impl::UpdateVolumes() {
     // The new state is in place before any hook runs, so hooks that disable
     // colliders take them out of it.
     touching.swap(scratch);
+    for (auto& [x, y] : exits) {
+        x->rec_->touches--;
+        y->rec_->touches--;
+    }
+    for (auto& [x, y] : enters) {
+        x->rec_->touches++;
+        y->rec_->touches++;
+    }
     for (auto& [x, y] : exits)
         if (x && y) {
             Deliver(*x, *y, false);

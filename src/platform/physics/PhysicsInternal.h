@@ -59,6 +59,7 @@ struct HotEntry {
     const void* owner = nullptr;    // entries with the same owner never pair
     glm::vec3 position{0.0f};       // the source's world pose at the last sync
     glm::quat rotation{1, 0, 0, 0};
+    std::uint64_t poseVersion = 0;  // the source's Transform::poseVersion() that pose matches
     EntryKind kind = EntryKind::Static;
     std::uint8_t flags = 0;
 };
@@ -85,6 +86,8 @@ struct ColliderRec {
     ColliderShape shape;          // as placed: the object's frame, scaled
     glm::vec3 relPosition{0.0f};  // a member on another object: its pose in the body object's frame
     glm::quat relRotation{1, 0, 0, 0};
+    std::uint64_t relVersion = 0;    // its object's pose version when relPosition was last checked
+    int touches = 0;                 // entries of Impl::touching that name it
     glm::vec3 inBodyPosition{0.0f};  // a member: its shape's pose relative to the Bullet body
     glm::quat inBodyRotation{1, 0, 0, 0};
 };
@@ -157,6 +160,9 @@ struct Impl {
 
     std::vector<Touch> touching;  // sorted by key
     std::vector<Touch> scratch;
+    // Manifolds of pairs with a volume, gathered while Bullet dispatches the
+    // step's pairs, so volume events never scan the solid contacts.
+    std::vector<btPersistentManifold*> volumeManifolds;
     std::unordered_map<std::uint64_t, std::pair<Collider*, Collider*>> ignores;
 
     // ---- records (Physics.cpp) ----

@@ -56,7 +56,20 @@
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer, glVertexAttribPointer) \
     X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor, glVertexAttribDivisor) \
     X(PFNGLDRAWARRAYSPROC, DrawArrays, glDrawArrays)                          \
-    X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced, glDrawElementsInstanced)
+    X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced, glDrawElementsInstanced) \
+    X(PFNGLFINISHPROC, Finish, glFinish)                                      \
+    X(PFNGLGENTEXTURESPROC, GenTextures, glGenTextures)                       \
+    X(PFNGLDELETETEXTURESPROC, DeleteTextures, glDeleteTextures)              \
+    X(PFNGLBINDTEXTUREPROC, BindTexture, glBindTexture)                       \
+    X(PFNGLACTIVETEXTUREPROC, ActiveTexture, glActiveTexture)                 \
+    X(PFNGLTEXIMAGE2DPROC, TexImage2D, glTexImage2D)                          \
+    X(PFNGLTEXPARAMETERIPROC, TexParameteri, glTexParameteri)                 \
+    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers, glGenFramebuffers)           \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers, glDeleteFramebuffers)  \
+    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer, glBindFramebuffer)           \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D, glFramebufferTexture2D) \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus, glCheckFramebufferStatus) \
+    X(PFNGLDRAWBUFFERPROC, DrawBuffer, glDrawBuffer)
 // clang-format on
 
 namespace dog::gl {

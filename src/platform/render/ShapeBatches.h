@@ -25,7 +25,7 @@ struct ShapeInstance {
 
 class ShapeBatches {
   public:
-    static constexpr int kKinds = 5;
+    static constexpr int kKinds = 7;
     static constexpr int kPasses = 3;
 
     // Rebuilds every list from the live shapes; shapes with alpha 0 are left out.

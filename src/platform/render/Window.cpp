@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
@@ -31,6 +32,7 @@
 namespace dog {
 namespace {
 
+constexpr int kBenchWarmup = 30;  // frames not timed: loads and first uploads
 constexpr double kMaxStep = 0.1;  // s: a stalled frame must not throw the game forward
 constexpr const char* kHeadlessHint =
     "to run without a window: dogsim run --headless --script FILE (see dogsim run --help); "
@@ -66,15 +68,19 @@ class Session {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        window_ =
-            SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             std::max(o.width, 64), std::max(o.height, 64),
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        // Multisampling when the display offers it; without, the same window plainly.
+        for (int samples : {o.msaa > 1 ? o.msaa : 0, 0}) {
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+            if (OpenWindow(o)) break;
+            if (samples == 0) break;
+            console.Logf("window: no {}x multisampling here ({}); trying without", samples,
+                         SDL_GetError());
+        }
         if (!window_) {
             console.Errorf("dogsim: cannot open a window: {}", SDL_GetError());
             return false;
         }
-        context_ = SDL_GL_CreateContext(window_);
         if (!context_) {
             console.Errorf("dogsim: no OpenGL 3.3 core context: {}", SDL_GetError());
             return false;
@@ -85,12 +91,16 @@ class Session {
             console.Errorf("dogsim: the OpenGL driver lacks {}", missing ? missing : "a function");
             return false;
         }
-        SDL_GL_SetSwapInterval(o.vsync && o.screenshotPath.empty() ? 1 : 0);
+        SDL_GL_SetSwapInterval(o.vsync && o.screenshotPath.empty() && o.benchFrames <= 0 ? 1 : 0);
+        int samples = 0;
+        SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+        if (samples > 1) gl::Enable(GL_MULTISAMPLE);
         auto text = [](GLenum what) {
             const GLubyte* s = gl::GetString(what);
             return s ? reinterpret_cast<const char*>(s) : "?";
         };
-        console.Logf("window: OpenGL {} on {}", text(GL_VERSION), text(GL_RENDERER));
+        console.Logf("window: OpenGL {} on {}, {}x multisampling", text(GL_VERSION),
+                     text(GL_RENDERER), samples > 1 ? samples : 1);
 
         IMGUI_CHECKVERSION();
         ImGui::CreateContext();
@@ -124,6 +134,20 @@ class Session {
     const UiFonts& fonts() const { return fonts_; }
 
   private:
+    // A window and its context, or neither.
+    bool OpenWindow(const WindowOptions& o) {
+        window_ =
+            SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             std::max(o.width, 64), std::max(o.height, 64),
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) return false;
+        context_ = SDL_GL_CreateContext(window_);
+        if (context_) return true;
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        return false;
+    }
+
     bool sdl_ = false, imgui_ = false, imguiSdl_ = false, imguiGl_ = false;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
@@ -196,7 +220,9 @@ class Loop {
         Uint64 last = SDL_GetPerformanceCounter();
         double stepped = 0;
         bool running = true;
+        int frame = 0;
         while (running) {
+            const Uint64 frameStart = SDL_GetPerformanceCounter();
             running = Events();
             Uint64 now = SDL_GetPerformanceCounter();
             double dt = std::clamp(static_cast<double>(now - last) / frequency, 0.0, kMaxStep);
@@ -228,6 +254,19 @@ class Loop {
             if (!options_.screenshotPath.empty() && stepped >= options_.afterSeconds)
                 return SaveScreenshot(console_, options_.screenshotPath, drawable) ? 0 : 2;
             SDL_GL_SwapWindow(session_.window());
+            if (options_.benchFrames > 0) {
+                // The software rasterizer works behind the calls: wait for it, so the
+                // time is the frame's and not only its submission.
+                gl::Finish();
+                if (frame++ >= kBenchWarmup)
+                    benchTimes_.push_back(
+                        static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency *
+                        1000.0);
+                if (static_cast<int>(benchTimes_.size()) >= options_.benchFrames) {
+                    ReportBench(drawable);
+                    return 0;
+                }
+            }
             if (app_.quitRequested()) running = false;
         }
         if (!options_.screenshotPath.empty()) {
@@ -237,6 +276,23 @@ class Loop {
             return 1;
         }
         return 0;
+    }
+
+    void ReportBench(glm::ivec2 size) {
+        std::vector<double> t = benchTimes_;
+        std::sort(t.begin(), t.end());
+        auto at = [&](double q) {
+            return t[std::min(t.size() - 1,
+                              static_cast<std::size_t>(q * static_cast<double>(t.size())))];
+        };
+        double sum = 0;
+        for (double x : t) sum += x;
+        const SceneStats& s = renderer_.stats();
+        console_.Logf(
+            "bench: {} frames at {}x{}: mean {:.2f} ms, min {:.2f}, median {:.2f}, p90 {:.2f}, "
+            "p99 {:.2f}, max {:.2f}; {} draw calls for {} shapes",
+            t.size(), size.x, size.y, sum / static_cast<double>(t.size()), t.front(), at(0.5),
+            at(0.9), at(0.99), t.back(), s.drawCalls, s.shapes);
     }
 
     // Feeds what happened since the last frame to ImGui, the UI and Input;
@@ -374,6 +430,7 @@ class Loop {
     SdlAudio audio_;
     MouseTouch touch_;
     glm::vec2 mouse_{0.0f};
+    std::vector<double> benchTimes_;  // ms per timed frame
     bool uiPressed_ = false;
     bool gameButtons_[3] = {};
     bool pausedByMinimize_ = false;

@@ -27,11 +27,13 @@ struct WindowOptions {
     double afterSeconds = 3.0;       // s the world has stepped (unscaled) before the screenshot
     int width = 1280, height = 720;  // px, the window's starting size
     bool vsync = true;
+    int msaa = 4;         // samples per pixel; 0 or 1 = none (also the fallback without it)
+    int benchFrames = 0;  // > 0: time that many frames (after a warm-up), print them, close
     std::string title = "dogsim";
 };
 
 // Runs until the window is closed or the game quits (Application::Quit).
-// Returns the exit code: 0 when played or the screenshot saved; 1 when the
+// Returns the exit code: 0 when played, the screenshot saved or the bench done; 1 when the
 // game ended before its screenshot; 2 with a console line saying why (no
 // display, no OpenGL 3.3, a screenshot that cannot be written) and how to
 // run headless instead.

@@ -30,29 +30,17 @@ void TouchStick::Release() {
 void TouchStick::OnEnable() {
     auto* events = GetComponent<PointerEvents>();
     if (!events) {
-        if (!warnedEvents_)
-            world().console().Logf(
-                "TouchStick on '{}' has no PointerEvents beside it; it cannot be pressed",
-                object().Path());
-        warnedEvents_ = true;
+        ContentError("PointerEvents",
+                     fmt::format("TouchStick on '{}' has no PointerEvents beside it; it cannot "
+                                 "be pressed",
+                                 object().Path()));
         return;
     }
-    events_ = events;
-    Ref<TouchStick> self(this);
-    down_ = events->AddDownListener([self] {
-        if (TouchStick* s = self.get()) s->Press();
-    });
-    up_ = events->AddUpListener([self] {
-        if (TouchStick* s = self.get()) s->Release();
-    });
+    pointer_ = PointerSubscription::Bind(*events, *this, &TouchStick::Press, &TouchStick::Release);
 }
 
 void TouchStick::OnDisable() {
-    if (PointerEvents* events = events_.get()) {
-        events->RemoveDownListener(down_);
-        events->RemoveUpListener(up_);
-    }
-    events_.reset();
+    pointer_.Reset();
     Release();
 }
 
@@ -93,11 +81,9 @@ void TouchStick::OnFrame() {
     auto* rt = GetComponent<RectTransform>();
     if (!rt) return;
     if (limit <= 0) {
-        if (!warnedLimit_)
-            world().console().Logf(
-                "TouchStick on '{}' has limit {}; it needs a positive limit to give any output",
-                object().Path(), limit);
-        warnedLimit_ = true;
+        ContentError("limit", fmt::format("TouchStick on '{}' has limit {}; it needs a positive "
+                                          "limit to give any output",
+                                          object().Path(), limit));
         Feed({0, 0});
         return;
     }

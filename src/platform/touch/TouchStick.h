@@ -14,7 +14,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/engine/TypeRegistry.h"
-#include "platform/engine/UiListeners.h"
+#include "platform/engine/UiControls.h"
 
 namespace dog {
 
@@ -41,13 +41,11 @@ class TouchStick : public Component {
     void Follow();
     void Feed(glm::vec2 v);
 
-    Ref<PointerEvents> events_;
-    ListenerId down_ = 0, up_ = 0;
+    PointerSubscription pointer_;
     bool pressed_ = false;
     bool fingerChosen_ = false;
     int finger_ = -1;  // fingerId followed; -1 = the mouse
     glm::vec2 output_{0.0f};
-    bool warnedEvents_ = false, warnedLimit_ = false;
 };
 
 }  // namespace dog

@@ -147,7 +147,7 @@ class TouchHeroTemplate : public ::testing::Test,
 TEST_F(TouchHeroTemplate, WalksByTheMainCamerasHeadingAndAttacks) {
     world.SetScenes(&lib);
     json ground = test::Obj("Ground", {0, -0.5f, 0},
-                      json::array({{{"type", "BoxCollider"}, {"size", Vec({100, 1, 100})}}}));
+                            json::array({{{"type", "BoxCollider"}, {"size", Vec({100, 1, 100})}}}));
     json cam = test::Obj("MainCamera", {0, 5, -10}, json::array({{{"type", "Camera"}}}));
     cam["tag"] = "MainCamera";
     cam["rotation"] = Vec({0, -90, 0});

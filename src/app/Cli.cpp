@@ -3,6 +3,9 @@
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/App.h"
 #include "app/PlayScript.h"
@@ -41,7 +44,31 @@ struct WindowArgs {
     std::string start = "Firstloading";
     std::string store;
     std::string scenes;
+    std::vector<std::string> taps, holds, releases;  // each "SECONDS:TARGET"
 };
+
+// "SECONDS:TARGET" of a timed window action: the seconds and the rest, or
+// nothing when the text is not of that form.
+std::optional<std::pair<double, std::string>> SplitTimed(const std::string& text) {
+    const auto colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return std::nullopt;
+    try {
+        std::size_t used = 0;
+        const double at = std::stod(text.substr(0, colon), &used);
+        if (used != colon || !(at >= 0.0 && at <= 3600.0)) return std::nullopt;
+        return std::pair{at, text.substr(colon + 1)};
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+const CLI::Validator kTimed(
+    [](std::string& text) {
+        return SplitTimed(text)
+                   ? std::string()
+                   : "expected SECONDS:TARGET with 0..3600 seconds, got '" + text + "'";
+    },
+    "SECONDS:TARGET");
 
 // Plays in a window; without one (no display, or a build without rendering)
 // says how to run headless instead.
@@ -64,6 +91,15 @@ int PlayInWindow(const WindowArgs& a, std::ostream& err) {
     w.msaa = a.msaa;
     w.width = a.width;
     w.height = a.height;
+    auto add = [&](const std::vector<std::string>& list, WindowAction::Kind kind) {
+        for (const std::string& text : list) {
+            auto [at, target] = *SplitTimed(text);  // checked when the command line was read
+            w.actions.push_back({at, kind, target});
+        }
+    };
+    add(a.taps, WindowAction::Kind::Tap);
+    add(a.holds, WindowAction::Kind::Hold);
+    add(a.releases, WindowAction::Kind::Release);
     return RunWindow(app.world(), app.store(), app.console(), w);
 #else
     (void)a;
@@ -151,6 +187,12 @@ int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
     app.add_option("--width", window.width, "Window width (px)")->check(CLI::Range(64, 8192));
     app.add_option("--height", window.height, "Window height (px)")->check(CLI::Range(64, 8192));
     app.add_option("--start", window.start, "Scene to boot into (default: Firstloading)");
+    app.add_option("--tap", window.taps, "SECONDS:PATH: tap the button at PATH after SECONDS")
+        ->check(kTimed);
+    app.add_option("--hold", window.holds, "SECONDS:KEY: hold KEY down from SECONDS on")
+        ->check(kTimed);
+    app.add_option("--release", window.releases, "SECONDS:KEY: let KEY go at SECONDS")
+        ->check(kTimed);
     app.add_option("--store", window.store,
                    "Settings store file (default: " + SettingsStore::DefaultPath().string() + ")");
     app.add_option("--scenes", window.scenes,

@@ -20,6 +20,7 @@ void AnimateText::StartAnimate(std::string text) {
     begin_ = true;
     wordComplete = std::move(text);
     showText_.clear();
+    startedFrame_ = world().time().frameCount();
 }
 
 void AnimateText::SetDialogueSource(SceneObject* eventObject) {
@@ -29,9 +30,9 @@ void AnimateText::SetDialogueSource(SceneObject* eventObject) {
 void AnimateText::OnFrame() {
     if (!textUI) return;
     const Input& in = world().System<Input>();
-    if (in.GetKeyDown("e") || in.GetKeyDown("return") || in.GetButtonDown("Fire1") ||
-        in.GetButtonDown("Jump"))
-        DoneText();
+    const bool skip = in.GetKeyDown("e") || in.GetKeyDown("return") || in.GetButtonDown("Fire1") ||
+                      in.GetButtonDown("Jump");
+    if (skip && startedFrame_ != world().time().frameCount()) DoneText();
     if (begin_) {
         if (wait_ >= delay) {
             if (!wordComplete.empty() && i_ < wordComplete.size()) showText_ += wordComplete[i_++];

@@ -43,6 +43,7 @@ class AnimateText : public Component {
     bool begin_ = false;
     std::string showText_;
     std::size_t i_ = 0;
+    long startedFrame_ = -1;  // the key that opened the page must not also skip it
 };
 
 }  // namespace dog

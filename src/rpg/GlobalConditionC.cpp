@@ -13,8 +13,9 @@ void GlobalConditionC::OnFrame() {
 }
 
 void GlobalConditionC::CheckCondition() {
-    // An id past the table reads 0 (logged once), so the condition waits.
-    if (RpgGlobals::EventCounter(world(), eventId) < conditionValue) return;
+    // An id past the table is bad content (logged once): the condition never passes.
+    if (!RpgGlobals::HasEventCounter(world(), eventId)) return;
+    if (RpgGlobals::eventVar[eventId] < conditionValue) return;
     switch (eventAction) {
         case EvAction::Spawn: {
             SceneObject* copy = nullptr;

@@ -963,6 +963,7 @@ void World::Step(double realSeconds) {
     FlushDestroyed();
 
     // 9. scene loads: a finished asynchronous load, then a requested one
+    bool swapped = false;
     for (auto it = asyncJobs_.begin(); it != asyncJobs_.end();) {
         auto& job = *it;
         std::unique_lock lock(job->mutex);
@@ -975,6 +976,7 @@ void World::Step(double realSeconds) {
         job->worker.join();
         if (job->staged) {
             SwapScene(std::move(job->staged), job->status->scene);
+            swapped = true;
             job->status->progress = 1.0f;
             job->status->done = true;
         } else {
@@ -988,10 +990,14 @@ void World::Step(double realSeconds) {
         pendingScene_.reset();
         try {
             SwapScene(scenes_->Stage(*this, name), name);
+            swapped = true;
         } catch (const std::exception& e) {
             console_.Errorf("{}", e.what());
         }
     }
+    // 10. the new scene's first runs, so the frame drawn after this step and
+    // the clicks before the next one meet it set up (locks shown, labels set).
+    if (swapped) RunFirstRuns();
     inStep_ = false;
 }
 

@@ -13,6 +13,8 @@
 //   7. GUI (OnGui), when a GUI is attached
 //   8. deferred destruction
 //   9. requested scene load
+//  10. after a load: pending OnFirstRun again (a scene is set up before it is
+//      first drawn or takes input)
 //
 // Ownership: the world owns objects (and they their components). Calls that
 // create, destroy, activate or enable are allowed while the world iterates;

@@ -43,6 +43,7 @@
     X(PFNGLUNIFORM3FVPROC, Uniform3fv, glUniform3fv)                          \
     X(PFNGLUNIFORM4FVPROC, Uniform4fv, glUniform4fv)                          \
     X(PFNGLUNIFORM1IPROC, Uniform1i, glUniform1i)                             \
+    X(PFNGLUNIFORM2IPROC, Uniform2i, glUniform2i)                             \
     X(PFNGLUNIFORM1FPROC, Uniform1f, glUniform1f)                             \
     X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays, glGenVertexArrays)           \
     X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray, glBindVertexArray)           \

@@ -22,8 +22,8 @@ namespace {
 constexpr int kSlices = 16;
 // The sun's depth map: its side in texels and the half width (m) of the
 // square of ground around the camera's focus that it covers.
-constexpr int kShadowSize = 2048;
-constexpr float kShadowReach = 40.0f;
+constexpr int kShadowSize = 1024;
+constexpr float kShadowReach = 30.0f;
 
 const char* kShapeVertex = R"glsl(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -105,34 +105,42 @@ const char* kShadowFragment = R"glsl(#version 330 core
 void main() {}
 )glsl";
 
-// One triangle over the screen; each pixel looks up its view ray's height.
+// The sky is a coarse grid over the screen at the far plane, coloured per
+// vertex by its view ray's height: a software rasterizer shades a flat colour
+// per pixel far faster than a gradient worked out per pixel. It is drawn after
+// the opaque shapes, so only the pixels they leave open are filled.
+constexpr int kSkyColumns = 12, kSkyRows = 16;
 const char* kSkyVertex = R"glsl(#version 330 core
-out vec2 vNdc;
-void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)glsl";
-
-const char* kSkyFragment = R"glsl(#version 330 core
-in vec2 vNdc;
 uniform mat4 uInvViewProj;
 uniform vec3 uEye;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
 uniform vec3 uLightDir;
-out vec4 oColor;
+uniform ivec2 uGrid;  // columns, rows
+out vec3 vColor;
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    int cell = gl_VertexID / 6, corner = gl_VertexID % 6;
+    int cx = cell % uGrid.x, cy = cell / uGrid.x;
+    // Two triangles a cell: corners (0,0) (1,0) (1,1), (0,0) (1,1) (0,1).
+    int dx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
+    int dy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+    vec2 p = vec2(float(cx + dx) / float(uGrid.x), float(cy + dy) / float(uGrid.y)) * 2.0 - 1.0;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uEye);
     float up = clamp(dir.y, -1.0, 1.0);
     vec3 c = mix(uHorizon, uZenith, pow(max(up, 0.0), 0.6));
     c = mix(c, uHorizon * 0.85, clamp(-up * 4.0, 0.0, 1.0));
     float sun = max(dot(dir, uLightDir), 0.0);
-    c += vec3(1.0, 0.9, 0.7) * (pow(sun, 600.0) * 0.9 + pow(sun, 12.0) * 0.12);
-    oColor = vec4(c, 1.0);
+    c += vec3(1.0, 0.9, 0.7) * (pow(sun, 12.0) * 0.15);
+    vColor = c;
+    gl_Position = vec4(p, 1.0, 1.0);
 }
+)glsl";
+
+const char* kSkyFragment = R"glsl(#version 330 core
+in vec3 vColor;
+out vec4 oColor;
+void main() { oColor = vec4(vColor, 1.0); }
 )glsl";
 
 const char* kSpriteVertex = R"glsl(#version 330 core
@@ -281,6 +289,7 @@ bool SceneRenderer::Init(Console& console) {
     uHorizon_ = gl::GetUniformLocation(skyProgram_, "uHorizon");
     uZenith_ = gl::GetUniformLocation(skyProgram_, "uZenith");
     uSkySun_ = gl::GetUniformLocation(skyProgram_, "uLightDir");
+    uSkyGrid_ = gl::GetUniformLocation(skyProgram_, "uGrid");
 
     // The sun's depth map, compared in the lookup so linear filtering gives
     // soft 2x2 edges for one tap.
@@ -367,32 +376,41 @@ bool SceneRenderer::Init(Console& console) {
     return true;
 }
 
-// Each kind's instance buffer holds its passes one after another (opaque,
-// two-sided, blended), uploaded once a frame before the shadow pass; a pass
-// then draws from its slice of it.
-void SceneRenderer::UploadInstances() {
+// Each kind's instance buffer holds, one after another, what the camera sees
+// of each pass (opaque, two-sided, blended) and then the shadow casters the
+// sun's box holds; uploaded once a frame, each draw takes its slice.
+void SceneRenderer::UploadInstances(const CullVolume& view, const CullVolume* sun) {
     for (int k = 0; k < ShapeBatches::kKinds; ++k) {
+        const auto kind = static_cast<ShapeKind>(k);
         Mesh& m = meshes_[static_cast<std::size_t>(k)];
         staging_.clear();
         for (int p = 0; p < ShapeBatches::kPasses; ++p) {
-            const auto& list = batches_.Get(static_cast<ShapeKind>(k), static_cast<ShapePass>(p));
             m.first[static_cast<std::size_t>(p)] = staging_.size();
-            staging_.insert(staging_.end(), list.begin(), list.end());
+            batches_.AppendVisible(kind, static_cast<ShapePass>(p), view, staging_);
+            m.count[static_cast<std::size_t>(p)] =
+                staging_.size() - m.first[static_cast<std::size_t>(p)];
         }
+        m.first[kCasters] = staging_.size();
+        // The ground and other planes only take shadows: a plane the size of the
+        // town would fill the whole depth map for nothing.
+        if (sun && kind != ShapeKind::Plane) {
+            batches_.AppendVisible(kind, ShapePass::Opaque, *sun, staging_);
+            batches_.AppendVisible(kind, ShapePass::TwoSided, *sun, staging_);
+        }
+        m.count[kCasters] = staging_.size() - m.first[kCasters];
         if (staging_.empty()) continue;
         Upload(m.instances, m.capacity, staging_.data(), staging_.size() * sizeof(ShapeInstance));
     }
 }
 
-void SceneRenderer::DrawShapes(ShapePass pass, bool count) {
+void SceneRenderer::DrawShapes(std::size_t slice) {
     for (int k = 0; k < ShapeBatches::kKinds; ++k) {
-        const auto& list = batches_.Get(static_cast<ShapeKind>(k), pass);
-        if (list.empty()) continue;
         Mesh& m = meshes_[static_cast<std::size_t>(k)];
-        BindInstances(m, m.first[static_cast<std::size_t>(pass)]);
+        if (m.count[slice] == 0) continue;
+        BindInstances(m, m.first[slice]);
         gl::DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                  static_cast<GLsizei>(list.size()));
-        if (count) stats_.shapes += static_cast<int>(list.size());
+                                  static_cast<GLsizei>(m.count[slice]));
+        if (slice != kCasters) stats_.shapes += static_cast<int>(m.count[slice]);
         ++stats_.drawCalls;
     }
 }
@@ -449,8 +467,7 @@ void SceneRenderer::DrawShadowMap(const glm::mat4& lightViewProj) {
     gl::Disable(GL_CULL_FACE);
     gl::Enable(GL_POLYGON_OFFSET_FILL);
     gl::PolygonOffset(1.5f, 2.0f);
-    DrawShapes(ShapePass::Opaque, false);
-    DrawShapes(ShapePass::TwoSided, false);
+    DrawShapes(kCasters);
     gl::Disable(GL_POLYGON_OFFSET_FILL);
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -466,8 +483,9 @@ void SceneRenderer::DrawSky(const CameraView& v, const glm::mat4& viewProj, glm:
     gl::Uniform3fv(uHorizon_, 1, &horizon[0]);
     gl::Uniform3fv(uZenith_, 1, &zenith[0]);
     gl::Uniform3fv(uSkySun_, 1, &toSun[0]);
+    gl::Uniform2i(uSkyGrid_, kSkyColumns, kSkyRows);
     gl::BindVertexArray(skyVao_);
-    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    gl::DrawArrays(GL_TRIANGLES, 0, 6 * kSkyColumns * kSkyRows);
     ++stats_.drawCalls;
     gl::DepthMask(GL_TRUE);
 }
@@ -569,14 +587,14 @@ void SceneRenderer::Draw(World& world, glm::ivec2 size) {
     gl::FrontFace(GL_CW);
     gl::CullFace(GL_BACK);
 
-    UploadInstances();
     const bool shadows = shadowFbo_ != 0 && !cam->orthographic;
     const glm::mat4 lightViewProj = shadows ? SunViewProj(v, toSun) : glm::mat4(1.0f);
+    const CullVolume sunVolume = CullVolume::FromViewProj(lightViewProj);
+    UploadInstances(CullVolume::FromViewProj(viewProj), shadows ? &sunVolume : nullptr);
     if (shadows) {
         DrawShadowMap(lightViewProj);
         gl::Viewport(0, 0, size.x, size.y);
     }
-    if (!cam->orthographic) DrawSky(v, viewProj, horizon, zenith, toSun);
 
     gl::UseProgram(shapeProgram_);
     gl::UniformMatrix4fv(uShapeViewProj_, 1, GL_FALSE, &viewProj[0][0]);
@@ -596,9 +614,10 @@ void SceneRenderer::Draw(World& world, glm::ivec2 size) {
     gl::Uniform4fv(uFog_, 1, &fog[0]);
 
     gl::Enable(GL_CULL_FACE);
-    DrawShapes(ShapePass::Opaque, true);
+    DrawShapes(static_cast<std::size_t>(ShapePass::Opaque));
     gl::Disable(GL_CULL_FACE);
-    DrawShapes(ShapePass::TwoSided, true);
+    DrawShapes(static_cast<std::size_t>(ShapePass::TwoSided));
+    if (!cam->orthographic) DrawSky(v, viewProj, horizon, zenith, toSun);
 
     BuildSprites(world, v);
     gl::Enable(GL_BLEND);
@@ -618,7 +637,8 @@ void SceneRenderer::Draw(World& world, glm::ivec2 size) {
 
     gl::DepthMask(GL_FALSE);
     gl::UseProgram(shapeProgram_);
-    DrawShapes(ShapePass::Blended, true);
+    gl::BindTexture(GL_TEXTURE_2D, shadowTexture_);
+    DrawShapes(static_cast<std::size_t>(ShapePass::Blended));
     if (sprites_.size() > lineVertices_) {
         gl::UseProgram(spriteProgram_);
         gl::BindVertexArray(spriteVao_);

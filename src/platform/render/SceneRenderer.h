@@ -61,13 +61,15 @@ class SceneRenderer {
     struct Mesh {
         unsigned vao = 0, vertices = 0, indices = 0, instances = 0;
         int indexCount = 0;
-        std::size_t capacity = 0;                                // bytes of the instance buffer
-        std::array<std::size_t, ShapeBatches::kPasses> first{};  // each pass's first instance
+        std::size_t capacity = 0;  // bytes of the instance buffer
+        // Each slice's first instance and count: the passes, then the casters.
+        std::array<std::size_t, ShapeBatches::kPasses + 1> first{}, count{};
     };
 
-    void UploadInstances();
+    static constexpr std::size_t kCasters = ShapeBatches::kPasses;  // the shadow pass's slice
+    void UploadInstances(const CullVolume& view, const CullVolume* sun);
     void BindInstances(Mesh& m, std::size_t first);
-    void DrawShapes(ShapePass pass, bool count);
+    void DrawShapes(std::size_t slice);  // a pass (ShapePass as a number) or kCasters
     void DrawShadowMap(const glm::mat4& lightViewProj);
     void DrawSky(const CameraView& v, const glm::mat4& viewProj, glm::vec3 horizon,
                  glm::vec3 zenith, glm::vec3 toSun);
@@ -79,7 +81,7 @@ class SceneRenderer {
     int uShapeViewProj_ = -1, uLightDir_ = -1, uEye_ = -1, uFog_ = -1, uSpriteViewProj_ = -1;
     int uShapeLight_ = -1, uSky_ = -1, uGround_ = -1, uSun_ = -1, uShadowMap_ = -1, uShadows_ = -1;
     int uShadowLight_ = -1;
-    int uSkyInv_ = -1, uSkyEye_ = -1, uHorizon_ = -1, uZenith_ = -1, uSkySun_ = -1;
+    int uSkyInv_ = -1, uSkyEye_ = -1, uHorizon_ = -1, uZenith_ = -1, uSkySun_ = -1, uSkyGrid_ = -1;
     unsigned shadowFbo_ = 0, shadowTexture_ = 0, skyVao_ = 0;
     std::array<Mesh, ShapeBatches::kKinds> meshes_{};
     ShapeBatches batches_;

@@ -15,8 +15,7 @@ void RpgGlobals::Reset() {
 namespace {
 bool InRange(World& world, const std::vector<int>& table, int id, std::string_view what) {
     if (id >= 0 && static_cast<std::size_t>(id) < table.size()) return true;
-    world.console().LogOncef("{} {} is outside its table of {}; it reads 0", what, id,
-                             table.size());
+    world.console().LogOncef("{} {} is outside its table of {}", what, id, table.size());
     return false;
 }
 }  // namespace
@@ -27,6 +26,10 @@ int RpgGlobals::GlobalInt(World& world, int id) {
 
 void RpgGlobals::SetGlobalInt(World& world, int id, int value) {
     if (InRange(world, globalInt, id, "global integer")) globalInt[id] = value;
+}
+
+bool RpgGlobals::HasEventCounter(World& world, int id) {
+    return InRange(world, eventVar, id, "event counter");
 }
 
 int RpgGlobals::EventCounter(World& world, int id) {

@@ -37,6 +37,8 @@ struct RpgGlobals {
     static int GlobalInt(World& world, int id);
     static void SetGlobalInt(World& world, int id, int value);
     static int EventCounter(World& world, int id);
+    // Whether `id` indexes eventVar; logged once when it does not.
+    static bool HasEventCounter(World& world, int id);
 };
 
 }  // namespace dog

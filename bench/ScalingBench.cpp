@@ -35,6 +35,13 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
+class Ticker : public Component {
+  public:
+    int ticks = 0;
+    void OnFrame() override { ++ticks; }
+    static void Describe(TypeBuilder<Ticker>&) {}
+};
+
 // Reads its world pose every frame, as movers, cameras and brains do.
 class PoseReader : public Component {
   public:
@@ -75,6 +82,7 @@ struct Fixture {
     explicit Fixture(bool physics = false) {
         console.SetStderr(false);
         if (physics) RegisterPhysics(registry);
+        registry.Register<Ticker>("Ticker");
         registry.Register<PoseReader>("PoseReader");
         registry.Register<Waiter>("Waiter");
         registry.Register<Sleeper>("Sleeper");
@@ -87,9 +95,18 @@ struct Fixture {
 
 const std::vector<std::int64_t> kSizes = {1000, 10000, 100000};
 
+// One frame with N live components whose per-frame hook does next to nothing.
+void BM_FrameComponents(benchmark::State& state) {
+    Fixture f;
+    for (int i = 0; i < state.range(0); ++i) f.world->CreateObject("T").AddComponent<Ticker>();
+    f.world->Step(kFrame);
+    for (auto _ : state) f.world->Step(kFrame);
+}
+BENCHMARK(BM_FrameComponents)->ArgsProduct({kSizes})->Unit(benchmark::kMicrosecond);
+
 // One frame with N live components, each on an object two levels deep (ten
 // to a group, ten groups to a district), each reading its world pose.
-void BM_FrameComponents(benchmark::State& state) {
+void BM_FramePoseReaders(benchmark::State& state) {
     Fixture f;
     World& w = *f.world;
     const auto n = static_cast<int>(state.range(0));
@@ -112,7 +129,7 @@ void BM_FrameComponents(benchmark::State& state) {
     for (auto _ : state) w.Step(kFrame);
     benchmark::DoNotOptimize(PoseReader::sink);
 }
-BENCHMARK(BM_FrameComponents)->ArgsProduct({kSizes})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FramePoseReaders)->ArgsProduct({kSizes})->Unit(benchmark::kMicrosecond);
 
 // One frame while N sequences wait on game time, one of them due each frame.
 void BM_FrameWaitingSequences(benchmark::State& state) {
@@ -237,8 +254,35 @@ BENCHMARK(BM_PhysicsStepMoving)->ArgsProduct({kBodies})->Unit(benchmark::kMillis
 void BM_PhysicsStepAtRest(benchmark::State& state) {
     Crowd crowd(static_cast<int>(state.range(0)), false);
     for (auto _ : state) crowd.f.world->Step(Time::kFixedStep);
+    int awake = 0;
+    for (Transform* t : crowd.movers) awake += !t->object().GetComponent<Rigidbody>()->IsSleeping();
+    state.counters["awake"] = awake;
 }
 BENCHMARK(BM_PhysicsStepAtRest)->ArgsProduct({kBodies})->Unit(benchmark::kMillisecond);
+
+// Projectiles: among N moving bodies, 20 are destroyed and 20 fired each
+// frame, so the cost of coming and going shows beside the crowd's.
+void BM_PhysicsStepWithChurn(benchmark::State& state) {
+    Crowd crowd(static_cast<int>(state.range(0)), true);
+    World& w = *crowd.f.world;
+    Lcg rng;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 20; ++k) {
+            std::size_t i = next++ % crowd.movers.size();
+            w.Destroy(&crowd.movers[i]->object());
+            SceneObject& o = w.CreateObject("Shot");
+            o.transform().localPosition = {(rng.Next() * 2 - 1) * crowd.half, 0.5f,
+                                           (rng.Next() * 2 - 1) * crowd.half};
+            o.AddComponent<Rigidbody>().isKinematic = true;
+            o.AddComponent<SphereCollider>().radius = 0.2f;
+            crowd.movers[i] = &o.transform();
+        }
+        crowd.Walk();
+        w.Step(Time::kFixedStep);
+    }
+}
+BENCHMARK(BM_PhysicsStepWithChurn)->ArgsProduct({kBodies})->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------- scene parse --
 

@@ -121,6 +121,37 @@ struct Touch {
 
 struct Impl;
 
+// Bullet's pair cache, with each proxy's partners indexed as well: taking an
+// object out of the world then touches its own pairs only, where the plain
+// cache walks every pair in the world (twice) for it.
+class PairCache : public btHashedOverlappingPairCache {
+  public:
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override;
+    void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b,
+                                btDispatcher* dispatcher) override;
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                               btDispatcher* dispatcher) override;
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+
+  private:
+    void Unlink(const btBroadphaseProxy* from, const btBroadphaseProxy* to);
+    std::unordered_map<const btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners_;
+};
+
+// Bullet's world, but a sleeping body skips the motion prediction (it has no
+// velocity to predict with) and a body leaves in constant time (its slot in
+// the body list is kept in its second user index).
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::addRigidBody;
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
+
+  protected:
+    void predictUnconstraintMotion(btScalar timeStep) override;
+};
+
 class Dispatcher : public btCollisionDispatcher {
   public:
     Dispatcher(btCollisionConfiguration* config, Impl* impl)
@@ -140,9 +171,10 @@ struct Impl {
     World& world;
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher;
-    btDbvtBroadphase broadphase;
+    PairCache pairs;
+    btDbvtBroadphase broadphase{&pairs};
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics;
+    DynamicsWorld dynamics;
     PairFilter filter;
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
@@ -157,6 +189,10 @@ struct Impl {
     bool reresolve = false;     // a body came: colliders may belong to it now
     bool aabbsStale = false;    // dynamic bodies moved since their bounds were refreshed
     btManifoldArray manifolds;  // scratch of the near callback
+    // Volume contacts are worked out again only after a step in which a pair
+    // with a volume was awake, or an entry came, went or was moved by code.
+    bool volumesAwake = false;
+    bool volumesDirty = true;
 
     std::vector<Touch> touching;  // sorted by key
     std::vector<Touch> scratch;

@@ -48,6 +48,32 @@ class VirtualCamera : public Component {
     float fov_ = 60;
 };
 
+// A camera rig that can shake (an impact). Found on the main camera's object;
+// an action layer's orbit camera may carry it too.
+class CameraShaker {
+  public:
+    virtual ~CameraShaker() = default;
+    virtual void Shake(float strength, float duration) = 0;  // m of offset, s
+};
+
+// Shakes the camera on its object: a random offset, fading from `strength`
+// to nothing over the duration, laid over wherever the rig put the camera.
+class CameraShake : public Component, public CameraShaker {
+  public:
+    void Shake(float strength, float duration) override;
+    bool shaking() const { return left_ > 0; }
+    glm::vec3 offset() const { return offset_; }  // m, applied this frame
+
+    void OnDisable() override;  // takes the offset back
+    static void Describe(TypeBuilder<CameraShake>& t);
+
+  private:
+    friend class CameraSystem;
+    void Apply(float dt, bool placedThisFrame);
+    float strength_ = 0, duration_ = 0, left_ = 0;
+    glm::vec3 offset_{0.0f};
+};
+
 class CameraSystem : public WorldSystem {
   public:
     explicit CameraSystem(World& /*world*/) {}
@@ -56,6 +82,7 @@ class CameraSystem : public WorldSystem {
     void AfterFrame(float dt) override;
 
   private:
+    bool PlaceMain(VirtualCamera& v);
     friend class Camera;
     friend class VirtualCamera;
     std::vector<Ref<Camera>> cameras_;  // live ones, in the order they went live

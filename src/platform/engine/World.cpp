@@ -37,6 +37,7 @@ struct World::DelayedCall {
     std::uint64_t order = 0;
     const Component* ownerKey = nullptr;  // in delayedByOwner_, at ownerSlot
     std::size_t ownerSlot = 0;
+    std::function<void(Component&)> fn;  // a typed call; empty: the registered op
 };
 
 struct World::AsyncJob {
@@ -412,7 +413,7 @@ bool World::SendMessage(SceneObject& obj, std::string_view op, const Value& arg,
             if (t) received = CallOp(*t, op, arg) || received;
     }
     if (!received && requireReceiver)
-        console_.Logf("SendMessage {} on '{}' has no receiver", op, obj.Path());
+        console_.LogOncef("SendMessage {} on '{}' has no receiver", op, obj.Path());
     return received;
 }
 
@@ -679,15 +680,21 @@ void World::Invoke(Component& owner, std::string_view op, double delay, double i
         console_.Logf("Invoke: {} has no operation {}; nothing will run", owner.type().name, op);
         return;
     }
+    QueueDelayed(owner, std::string(op), delay, interval, {});
+}
+
+void World::QueueDelayed(Component& owner, std::string key, double delay, double interval,
+                         std::function<void(Component&)> fn) {
     std::uint64_t order = ++delayedOrder_;
     auto& ids = delayedByOwner_[&owner];
     DelayedCall d{Ref<Component>(&owner),
-                  std::string(op),
+                  std::move(key),
                   time_.time_ + std::max(0.0, delay),
                   std::max(0.0, interval),
                   order,
                   &owner,
-                  ids.size()};
+                  ids.size(),
+                  std::move(fn)};
     ids.push_back(order);
     delayedQueue_.Push(d.due, order, 0);
     delayed_.emplace(order, std::move(d));
@@ -699,6 +706,11 @@ void World::EraseDelayed(std::uint64_t order) {
     Unindex(delayedByOwner_, it->second.ownerKey, it->second.ownerSlot,
             [&](std::uint64_t moved) -> std::size_t& { return delayed_.at(moved).ownerSlot; });
     delayed_.erase(it);
+}
+
+void World::Invoke(Component& owner, std::string key, std::function<void(Component&)> fn,
+                   double delay) {
+    QueueDelayed(owner, std::move(key), delay, 0.0, std::move(fn));
 }
 
 void World::CancelInvoke(Component& owner, std::string_view op) {
@@ -753,7 +765,12 @@ void World::RunDelayedCalls() {
     }
     for (std::uint64_t order : again) delayedQueue_.Push(delayed_.at(order).due, order, 0);
     for (auto& d : due)
-        if (Component* c = d.owner.get()) CallOp(*c, d.op);
+        if (Component* c = d.owner.get()) {
+            if (d.fn)
+                Guard(*c, "a delayed call", [&] { d.fn(*c); });
+            else
+                CallOp(*c, d.op);
+        }
 }
 
 // ------------------------------------------------------------------ scenes --
@@ -946,6 +963,7 @@ void World::Step(double realSeconds) {
     FlushDestroyed();
 
     // 9. scene loads: a finished asynchronous load, then a requested one
+    bool swapped = false;
     for (auto it = asyncJobs_.begin(); it != asyncJobs_.end();) {
         auto& job = *it;
         std::unique_lock lock(job->mutex);
@@ -958,6 +976,7 @@ void World::Step(double realSeconds) {
         job->worker.join();
         if (job->staged) {
             SwapScene(std::move(job->staged), job->status->scene);
+            swapped = true;
             job->status->progress = 1.0f;
             job->status->done = true;
         } else {
@@ -971,10 +990,14 @@ void World::Step(double realSeconds) {
         pendingScene_.reset();
         try {
             SwapScene(scenes_->Stage(*this, name), name);
+            swapped = true;
         } catch (const std::exception& e) {
             console_.Errorf("{}", e.what());
         }
     }
+    // 10. the new scene's first runs, so the frame drawn after this step and
+    // the clicks before the next one meet it set up (locks shown, labels set).
+    if (swapped) RunFirstRuns();
     inStep_ = false;
 }
 

@@ -13,6 +13,8 @@
 //   7. GUI (OnGui), when a GUI is attached
 //   8. deferred destruction
 //   9. requested scene load
+//  10. after a load: pending OnFirstRun again (a scene is set up before it is
+//      first drawn or takes input)
 //
 // Ownership: the world owns objects (and they their components). Calls that
 // create, destroy, activate or enable are allowed while the world iterates;
@@ -150,6 +152,10 @@ class World {
     void StopSequences(Component& owner);
     bool SequenceRunning(SequenceHandle h) const;
     void Invoke(Component& owner, std::string_view op, double delay, double interval);
+    // A delayed call of a plain function instead of a registered operation
+    // (Component::Invoke(&T::Op, s)); `key` names it for CancelInvoke/IsInvoking.
+    void Invoke(Component& owner, std::string key, std::function<void(Component&)> fn,
+                double delay);
     void CancelInvoke(Component& owner, std::string_view op);  // empty op = all
     bool IsInvoking(const Component& owner, std::string_view op) const;
     void SetComponentEnabled(Component& c, bool on);
@@ -180,6 +186,8 @@ class World {
     SequenceRecord* FindSequence(std::uint64_t id) const;
     void FinishSequence(SequenceRecord& rec);
     void ReapSequences();
+    void QueueDelayed(Component& owner, std::string key, double delay, double interval,
+                      std::function<void(Component&)> fn);
     void EraseDelayed(std::uint64_t order);
     void FlushDestroyed();
     void DestroyNow(SceneObject& o);

@@ -3,6 +3,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/World.h"
 #include "platform/physics/Collider.h"
+#include "platform/rpg_toolkit/InteractionPrompt.h"
 #include "platform/rpg_toolkit/QuestData.h"
 #include "platform/rpg_toolkit/QuestLog.h"
 
@@ -122,6 +123,8 @@ void QuestClientEV::OnVolumeEnter(Collider& other) {
     QuestLog* log = Log();
     acceptQuest_ = log && log->Holds(questId);
     enter = thisActive_ = true;
+    // The giver reads "e" itself; the prompt only tells the player so.
+    if (auto* prompt = InteractionPrompt::Of(*player_)) prompt->Register(object(), "", "Talk");
 }
 
 void QuestClientEV::OnVolumeExit(Collider& other) {
@@ -129,6 +132,7 @@ void QuestClientEV::OnVolumeExit(Collider& other) {
     if (other.object().CompareTag("Player")) {
         enter = false;
         LockCursor();
+        if (auto* prompt = InteractionPrompt::Of(other.object())) prompt->Unregister(object());
     }
     thisActive_ = showError_ = false;
 }
@@ -179,6 +183,8 @@ void QuestClientEV::Describe(TypeBuilder<QuestClientEV>& t) {
         .Op("TakeQuest", &Q::TakeQuest)
         .Op("FinishQuest", &Q::FinishQuest)
         .Op("CheckQuestCondition", &Q::CheckQuestCondition)
+        .Op("ActivateQuest", &Q::ActivateQuest)
+        .Op("AcceptQuest", &Q::AcceptQuest)
         .Op("CloseTalk", &Q::CloseTalk);
 }
 

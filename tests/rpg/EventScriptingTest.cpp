@@ -316,3 +316,30 @@ TEST_F(Events, ThePlayerPassesThroughAfterAFifthOfASecond) {
 
 }  // namespace
 }  // namespace dog
+
+namespace dog {
+namespace {
+
+using namespace dog::test;
+
+TEST_F(RpgTest, AnEventStartedByAFreezingEventKeepsThePlayerHeldAfterTheFirstEnds) {
+    json steps = json::array({{{"events", Ref_("Long", "ScriptedEvent")}}});
+    json sel = Obj("Sel", {}, {{{"type", "ConditionActivateEvent"}, {"eventStep", steps}}}, true,
+                   {Event("Long", 1.0f, {{"freezePlayer", true}})});
+    json shortEv = Event("Short", 0.2f, {{"freezePlayer", true}});
+    shortEv["components"][0]["steps"].push_back(
+        {{"kind", "SendMessage"}, {"target", Ref_("Sel")}, {"message", "StartEvent"}});
+    Load({QuestDb(), Player(), sel, shortEv});
+    tw.Get<ScriptedEvent>("Short").Activate(nullptr);
+    tw.StepSeconds(0.5);
+    EXPECT_FALSE(tw.Get<ScriptedEvent>("Short").running());
+    EXPECT_TRUE(tw.Get<ScriptedEvent>("Sel/Long").running());
+    EXPECT_TRUE(RpgGlobals::freezeAll);
+    EXPECT_TRUE(RpgGlobals::interactionInProgress);
+    tw.StepSeconds(1.0);
+    EXPECT_FALSE(RpgGlobals::freezeAll);
+    EXPECT_FALSE(RpgGlobals::interactionInProgress);
+}
+
+}  // namespace
+}  // namespace dog

@@ -14,7 +14,9 @@ void Camera::Describe(TypeBuilder<Camera>& t) {
         .Field("depth", &Camera::depth)
         .Field("orthographic", &Camera::orthographic)
         .Field("orthographicSize", &Camera::orthographicSize)
-        .Field("clearColor", &Camera::clearColor);
+        .Field("clearColor", &Camera::clearColor)
+        .Field("cullingMask", &Camera::cullingMask)
+        .Field("viewport", &Camera::viewport);
 }
 
 Camera* Camera::main(World& world) {
@@ -64,7 +66,7 @@ Camera* CameraSystem::Main() const {
     Camera* any = nullptr;
     for (auto& ref : cameras_) {
         Camera* c = ref.get();
-        if (!c || !c->live()) continue;
+        if (!c || !c->live() || c->viewport.get()) continue;  // an inset is never the main view
         if (!any || c->depth > any->depth) any = c;
         if (c->object().CompareTag("MainCamera") && (!tagged || c->depth > tagged->depth))
             tagged = c;

@@ -20,9 +20,13 @@ class Camera : public Component {
     bool orthographic = false;
     float orthographicSize = 5;  // m, half the view height
     glm::vec4 clearColor{0.19f, 0.30f, 0.47f, 1};
+    int cullingMask = -1;       // layers drawn: bit n = layer n (-1 = all)
+    Ref<SceneObject> viewport;  // a UI object: draw into its rectangle, over the main view
+                                // (a minimap); empty = the whole window, as the main camera
 
     // The live camera tagged "MainCamera" (highest depth if several), else the
-    // live camera of highest depth; null when none is live.
+    // live camera of highest depth; null when none is live. Cameras with a
+    // viewport are insets and never the main one.
     static Camera* main(World& world);
 
     void OnEnable() override;

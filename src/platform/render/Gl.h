@@ -59,6 +59,7 @@
     X(PFNGLDRAWARRAYSPROC, DrawArrays, glDrawArrays)                          \
     X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced, glDrawElementsInstanced) \
     X(PFNGLFINISHPROC, Finish, glFinish)                                      \
+    X(PFNGLSCISSORPROC, Scissor, glScissor)                                      \
     X(PFNGLGENTEXTURESPROC, GenTextures, glGenTextures)                       \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures, glDeleteTextures)              \
     X(PFNGLBINDTEXTUREPROC, BindTexture, glBindTexture)                       \

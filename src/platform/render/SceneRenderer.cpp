@@ -10,6 +10,8 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Effects.h"
+#include "platform/engine/UiCanvas.h"
+#include "platform/engine/UiSystem.h"
 #include "platform/engine/World.h"
 #include "platform/render/Gl.h"
 #include "platform/render/ShapeMesh.h"
@@ -379,14 +381,14 @@ bool SceneRenderer::Init(Console& console) {
 // Each kind's instance buffer holds, one after another, what the camera sees
 // of each pass (opaque, two-sided, blended) and then the shadow casters the
 // sun's box holds; uploaded once a frame, each draw takes its slice.
-void SceneRenderer::UploadInstances(const CullVolume& view, const CullVolume* sun) {
+void SceneRenderer::UploadInstances(const CullVolume& view, const CullVolume* sun, int layerMask) {
     for (int k = 0; k < ShapeBatches::kKinds; ++k) {
         const auto kind = static_cast<ShapeKind>(k);
         Mesh& m = meshes_[static_cast<std::size_t>(k)];
         staging_.clear();
         for (int p = 0; p < ShapeBatches::kPasses; ++p) {
             m.first[static_cast<std::size_t>(p)] = staging_.size();
-            batches_.AppendVisible(kind, static_cast<ShapePass>(p), view, staging_);
+            batches_.AppendVisible(kind, static_cast<ShapePass>(p), view, staging_, layerMask);
             m.count[static_cast<std::size_t>(p)] =
                 staging_.size() - m.first[static_cast<std::size_t>(p)];
         }
@@ -394,8 +396,8 @@ void SceneRenderer::UploadInstances(const CullVolume& view, const CullVolume* su
         // The ground and other planes only take shadows: a plane the size of the
         // town would fill the whole depth map for nothing.
         if (sun && kind != ShapeKind::Plane) {
-            batches_.AppendVisible(kind, ShapePass::Opaque, *sun, staging_);
-            batches_.AppendVisible(kind, ShapePass::TwoSided, *sun, staging_);
+            batches_.AppendVisible(kind, ShapePass::Opaque, *sun, staging_, layerMask);
+            batches_.AppendVisible(kind, ShapePass::TwoSided, *sun, staging_, layerMask);
         }
         m.count[kCasters] = staging_.size() - m.first[kCasters];
         if (staging_.empty()) continue;
@@ -558,15 +560,51 @@ void SceneRenderer::Draw(World& world, glm::ivec2 size) {
     Camera* cam = Camera::main(world);
     glm::vec4 clear = cam ? cam->clearColor : glm::vec4(0.08f, 0.09f, 0.11f, 1.0f);
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::Disable(GL_SCISSOR_TEST);
     gl::Viewport(0, 0, size.x, size.y);
     gl::ClearColor(clear.r, clear.g, clear.b, 1.0f);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!ready_ || !cam || size.x <= 0 || size.y <= 0) return;
     stats_.camera = true;
-
-    CameraView v = ViewOf(*cam, static_cast<float>(size.x) / static_cast<float>(size.y));
-    glm::mat4 viewProj = v.projection * v.view;
     batches_.Collect(world.FindSystem<ShapeSet>());
+    DrawView(world, *cam, {0, 0, size.x, size.y}, false);
+
+    // Cameras that draw into a UI rectangle (a minimap), in rising depth.
+    std::vector<Camera*> insets;
+    for (Camera* c : world.FindComponents<Camera>())
+        if (c != cam && c->live() && c->viewport.get()) insets.push_back(c);
+    std::stable_sort(insets.begin(), insets.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    const glm::vec2 screen = world.System<UiSystem>().screenSize();
+    const glm::vec2 toPixels = glm::vec2(size) / glm::max(screen, glm::vec2(1.0f));
+    for (Camera* c : insets) {
+        const SceneObject* target = c->viewport.get();
+        const RectTransform* rt = target->GetComponent<RectTransform>();
+        if (!rt || !target->activeInHierarchy() || !CanvasesEnabled(*target)) continue;
+        const Rect r = rt->screenRect(screen);
+        // UI pixels run down from the top; GL's up from the bottom.
+        const glm::ivec4 px(static_cast<int>(std::lround(r.x * toPixels.x)),
+                            static_cast<int>(std::lround((screen.y - r.y - r.h) * toPixels.y)),
+                            static_cast<int>(std::lround(r.w * toPixels.x)),
+                            static_cast<int>(std::lround(r.h * toPixels.y)));
+        if (px.z <= 0 || px.w <= 0) continue;
+        gl::Enable(GL_SCISSOR_TEST);
+        gl::Scissor(px.x, px.y, px.z, px.w);
+        gl::Viewport(px.x, px.y, px.z, px.w);
+        gl::ClearColor(c->clearColor.r, c->clearColor.g, c->clearColor.b, 1.0f);
+        gl::DepthMask(GL_TRUE);
+        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawView(world, *c, px, true);
+        gl::Disable(GL_SCISSOR_TEST);
+    }
+    gl::Viewport(0, 0, size.x, size.y);
+}
+
+void SceneRenderer::DrawView(World& world, const Camera& camera, glm::ivec4 rect, bool inset) {
+    const Camera* cam = &camera;
+    const glm::vec4 clear = cam->clearColor;
+    CameraView v = ViewOf(*cam, static_cast<float>(rect.z) / static_cast<float>(rect.w));
+    glm::mat4 viewProj = v.projection * v.view;
 
     // The camera's clear colour is the horizon; the sky deepens above it and
     // the fog fades distant shapes into the same colour.
@@ -581,7 +619,6 @@ void SceneRenderer::Draw(World& world, glm::ivec2 size) {
     gl::DepthFunc(GL_LEQUAL);
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
-    gl::Disable(GL_SCISSOR_TEST);
     // cross(b - a, c - a) points outwards; seen through a left-handed view
     // that is a clockwise turn on screen.
     gl::FrontFace(GL_CW);
@@ -590,10 +627,13 @@ void SceneRenderer::Draw(World& world, glm::ivec2 size) {
     const bool shadows = shadowFbo_ != 0 && !cam->orthographic;
     const glm::mat4 lightViewProj = shadows ? SunViewProj(v, toSun) : glm::mat4(1.0f);
     const CullVolume sunVolume = CullVolume::FromViewProj(lightViewProj);
-    UploadInstances(CullVolume::FromViewProj(viewProj), shadows ? &sunVolume : nullptr);
+    UploadInstances(CullVolume::FromViewProj(viewProj), shadows ? &sunVolume : nullptr,
+                    cam->cullingMask);
     if (shadows) {
+        if (inset) gl::Disable(GL_SCISSOR_TEST);
         DrawShadowMap(lightViewProj);
-        gl::Viewport(0, 0, size.x, size.y);
+        if (inset) gl::Enable(GL_SCISSOR_TEST);
+        gl::Viewport(rect.x, rect.y, rect.z, rect.w);
     }
 
     gl::UseProgram(shapeProgram_);
@@ -619,7 +659,10 @@ void SceneRenderer::Draw(World& world, glm::ivec2 size) {
     DrawShapes(static_cast<std::size_t>(ShapePass::TwoSided));
     if (!cam->orthographic) DrawSky(v, viewProj, horizon, zenith, toSun);
 
-    BuildSprites(world, v);
+    // Lines and particles belong to the main view; an inset shows the shapes.
+    sprites_.clear();
+    lineVertices_ = 0;
+    if (!inset) BuildSprites(world, v);
     gl::Enable(GL_BLEND);
     gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     if (!sprites_.empty()) {

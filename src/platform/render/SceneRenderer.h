@@ -67,7 +67,10 @@ class SceneRenderer {
     };
 
     static constexpr std::size_t kCasters = ShapeBatches::kPasses;  // the shadow pass's slice
-    void UploadInstances(const CullVolume& view, const CullVolume* sun);
+    // One camera's view into `rect` (GL pixels: x, y from the bottom left, w,
+    // h); an inset (scissored to its rectangle) leaves out lines and particles.
+    void DrawView(World& world, const Camera& camera, glm::ivec4 rect, bool inset);
+    void UploadInstances(const CullVolume& view, const CullVolume* sun, int layerMask);
     void BindInstances(Mesh& m, std::size_t first);
     void DrawShapes(std::size_t slice);  // a pass (ShapePass as a number) or kCasters
     void DrawShadowMap(const glm::mat4& lightViewProj);

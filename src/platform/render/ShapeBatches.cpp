@@ -47,12 +47,13 @@ bool CullVolume::Sees(glm::vec3 c, float radius) const {
 }
 
 void ShapeBatches::AppendVisible(ShapeKind kind, ShapePass pass, const CullVolume& volume,
-                                 std::vector<ShapeInstance>& out) const {
+                                 std::vector<ShapeInstance>& out, int layerMask) const {
     const auto k = static_cast<std::size_t>(kind), p = static_cast<std::size_t>(pass);
     const auto& list = lists_[k][p];
     const auto& bounds = bounds_[k][p];
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (volume.Sees(bounds[i].centre, bounds[i].radius)) out.push_back(list[i]);
+        if ((bounds[i].layerBit & layerMask) && volume.Sees(bounds[i].centre, bounds[i].radius))
+            out.push_back(list[i]);
 }
 
 void ShapeBatches::Collect(const ShapeSet* shapes) {
@@ -101,7 +102,9 @@ void ShapeBatches::Collect(const ShapeSet* shapes) {
             pass = ShapePass::TwoSided;
         const auto k = static_cast<std::size_t>(s->shape), p = static_cast<std::size_t>(pass);
         lists_[k][p].push_back(in);
-        bounds_[k][p].push_back({glm::vec3(world[3]), radius});
+        const int layer = s->object().layer();
+        const int bit = layer >= 0 && layer < 32 ? static_cast<int>(1u << layer) : 0;
+        bounds_[k][p].push_back({glm::vec3(world[3]), radius, bit});
         ++count_;
     }
 }

@@ -46,14 +46,16 @@ class ShapeBatches {
         return lists_[static_cast<std::size_t>(kind)][static_cast<std::size_t>(pass)];
     }
     int count() const { return count_; }
-    // Appends to `out` the instances of one list that `volume` sees.
+    // Appends to `out` the instances of one list that `volume` sees, of the
+    // objects whose layer is in `layerMask` (bit n = layer n).
     void AppendVisible(ShapeKind kind, ShapePass pass, const CullVolume& volume,
-                       std::vector<ShapeInstance>& out) const;
+                       std::vector<ShapeInstance>& out, int layerMask = ~0) const;
 
   private:
     struct Bounds {
         glm::vec3 centre;
         float radius;  // m, of a sphere holding the whole shape
+        int layerBit;  // 1 << the object's layer
     };
     std::array<std::array<std::vector<ShapeInstance>, kPasses>, kKinds> lists_;
     std::array<std::array<std::vector<Bounds>, kPasses>, kKinds> bounds_;  // beside lists_

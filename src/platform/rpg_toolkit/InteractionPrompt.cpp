@@ -28,7 +28,8 @@ void InteractionPrompt::Show() {
 }
 
 void InteractionPrompt::OnFrame() {
-    if (RpgGlobals::freezeAll || !target_) return;
+    if (!target_ && label && label->object().activeSelf()) Show();  // the target was destroyed
+    if (RpgGlobals::freezeAll || !target_ || message_.empty()) return;
     if (world().System<Input>().GetKeyDown(key)) world().SendMessage(*target_, message_, {}, true);
 }
 

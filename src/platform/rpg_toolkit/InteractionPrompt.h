@@ -7,7 +7,8 @@
 //       unless the registered one is a mount (tagged "Mount"): then ignored.
 //   Unregister(target)  clears the prompt when target is the registered one.
 //   Each frame, unless RpgGlobals::freezeAll: the key going down sends the
-//   message to the target, a receiver expected (logged once when none).
+//   message to the target, a receiver expected (logged once when none). An
+//   empty message only shows the caption (the target reads the key itself).
 //   The caption shows "[E] " + caption in `label` (when set; the label's
 //   object is shown only while a target is registered) and in the GUI.
 #include <string>

@@ -10,6 +10,8 @@ void RpgGlobals::Reset() {
     globalInt.assign(kGlobalInts, 0);
     freezeAll = freezePlayer = interacting = freezeCam = interactionInProgress = false;
     playerId = 0;
+    freezingEvents = 0;
+    ++revision;
 }
 
 namespace {
@@ -25,7 +27,9 @@ int RpgGlobals::GlobalInt(World& world, int id) {
 }
 
 void RpgGlobals::SetGlobalInt(World& world, int id, int value) {
-    if (InRange(world, globalInt, id, "global integer")) globalInt[id] = value;
+    if (!InRange(world, globalInt, id, "global integer") || globalInt[id] == value) return;
+    globalInt[id] = value;
+    ++revision;
 }
 
 bool RpgGlobals::HasEventCounter(World& world, int id) {

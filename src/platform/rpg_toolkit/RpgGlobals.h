@@ -29,6 +29,9 @@ struct RpgGlobals {
     static inline int playerId = 0;           // chosen character id
     // A scripted event that froze the player is running (cleared when it ends).
     static inline bool interactionInProgress = false;
+    static inline int freezingEvents = 0;  // freezing events running; the flags clear at 0
+    // Grows with every write of globalInt, so the save knows when to write.
+    static inline long revision = 0;
 
     // Back to the initial values: a new game (progress reset) starts from here.
     static void Reset();

@@ -25,6 +25,7 @@ void RpgPlayerRig::Attach() {
     const Inventory* bag = Inventory::Of(*p);
     savedQuests_ = log ? log->revision() : -1;
     savedBag_ = bag ? bag->revision() : -1;
+    savedGlobals_ = RpgGlobals::revision;
 }
 
 void RpgPlayerRig::OnFrame() {
@@ -35,9 +36,10 @@ void RpgPlayerRig::OnFrame() {
     const QuestLog* log = QuestLog::Of(*player_);
     const Inventory* bag = Inventory::Of(*player_);
     const long q = log ? log->revision() : -1, b = bag ? bag->revision() : -1;
-    if (q == savedQuests_ && b == savedBag_) return;
+    if (q == savedQuests_ && b == savedBag_ && RpgGlobals::revision == savedGlobals_) return;
     savedQuests_ = q;
     savedBag_ = b;
+    savedGlobals_ = RpgGlobals::revision;
     RpgSave::Save(world().store(), *player_);
 }
 

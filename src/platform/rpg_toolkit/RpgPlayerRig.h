@@ -4,7 +4,8 @@
 // and anything else that should ride with the player; when the object tagged
 // "Player" is live the rig becomes its child at `offset`, sets
 // RpgGlobals::mainPlayer and loads the save (RpgSave). From then on every
-// change of the quest log or the bag is saved at the end of its frame. While
+// change of the quest log, the bag or the global integers is saved in the
+// frame after it. While
 // no player is live it keeps looking (logged once).
 #include <glm/vec3.hpp>
 
@@ -25,7 +26,7 @@ class RpgPlayerRig : public Component {
   private:
     void Attach();
     Ref<SceneObject> player_;
-    long savedQuests_ = -1, savedBag_ = -1;
+    long savedQuests_ = -1, savedBag_ = -1, savedGlobals_ = -1;
 };
 
 }  // namespace dog

@@ -16,6 +16,7 @@ void ScriptedEvent::Activate(SceneObject* forPlayer) {
     ++runCount;
     if (freezePlayer) {
         froze_ = true;
+        ++RpgGlobals::freezingEvents;
         RpgGlobals::freezeAll = RpgGlobals::freezeCam = RpgGlobals::interactionInProgress = true;
     }
     StartSequence(Run());
@@ -123,6 +124,9 @@ void ScriptedEvent::End() {
     running_ = false;
     if (froze_) {
         froze_ = false;
+        // Another freezing event (one this one started) may still hold the player.
+        if (--RpgGlobals::freezingEvents > 0) return;
+        RpgGlobals::freezingEvents = 0;
         RpgGlobals::freezeAll = RpgGlobals::freezeCam = RpgGlobals::interactionInProgress = false;
     }
 }

@@ -2,9 +2,13 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
+
+#include "platform/engine/Input.h"
 
 namespace dog {
 
@@ -19,6 +23,19 @@ struct Token {
 struct LineError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// Longest `wait` or `within`: an hour of play is 216,000 frames at 60 fps; more is a typo
+// (1e15) that would hang the run, or past what a frame count holds (1e300).
+constexpr double kMaxWaitSeconds = 3600;
+// Longest single `clock advance`: ten years, far inside what the clock can hold.
+constexpr double kMaxClockAdvanceSeconds = 3650.0 * 86400;
+
+double WaitSeconds(double s, const char* what) {
+    if (s < 0) throw LineError(std::string(what) + ": seconds cannot be negative");
+    if (s > kMaxWaitSeconds)
+        throw LineError(std::string(what) + ": at most 3600 seconds at a time");
+    return s;
+}
 
 std::vector<Token> Tokenize(std::string_view line) {
     std::vector<Token> out;
@@ -211,8 +228,7 @@ Command ParseLine(std::vector<Token> tokens) {
     } else if (verb == "wait") {
         usage("wait SECONDS");
         c.verb = Verb::Wait;
-        c.seconds = l.Number("seconds to wait");
-        if (c.seconds < 0) throw LineError("wait: seconds cannot be negative");
+        c.seconds = WaitSeconds(l.Number("seconds to wait"), "wait");
     } else if (verb == "wait-until") {
         usage("wait-until scene NAME [within SECONDS]");
         c.verb = Verb::WaitUntilScene;
@@ -221,8 +237,7 @@ Command ParseLine(std::vector<Token> tokens) {
         c.seconds = 30;
         if (!l.AtEnd()) {
             l.OneOf("within", {"within"});
-            c.seconds = l.Number("seconds");
-            if (c.seconds < 0) throw LineError("within: seconds cannot be negative");
+            c.seconds = WaitSeconds(l.Number("seconds"), "within");
         }
     } else if (verb == "tap") {
         usage("tap PATH");
@@ -249,6 +264,12 @@ Command ParseLine(std::vector<Token> tokens) {
         c.verb = verb == "key" ? Verb::Key : Verb::Button;
         c.on = l.OneOf("down or up", {"down", "up"}) == "down";
         c.name = l.Word(verb == "key" ? "a key name" : "a button name");
+        // Buttons depend on what the game maps, so the runner checks those.
+        if (verb == "key" && !Input::IsKeyName(c.name)) {
+            std::string known;
+            for (const std::string& k : Input::KeyNames()) known += (known.empty() ? "" : ", ") + k;
+            throw LineError("there is no key '" + c.name + "' (keys: " + known + ")");
+        }
     } else if (verb == "move") {
         usage("move PATH|tag:TAG to PATH|tag:TAG|X,Y,Z");
         c.verb = Verb::Move;
@@ -294,6 +315,8 @@ Command ParseLine(std::vector<Token> tokens) {
         const Token& t = l.Take("a duration");
         auto d = t.quoted ? std::nullopt : ParseDuration(t.text);
         if (!d) throw LineError("'" + t.text + "' is not a duration (e.g. 24h, 90m, 5s, 1h30m)");
+        if (*d > kMaxClockAdvanceSeconds)
+            throw LineError("clock advance: at most 3650d at a time, not '" + t.text + "'");
         c.seconds = *d;
     } else if (verb == "app") {
         usage("app pause | app resume");
@@ -438,16 +461,30 @@ PlayScript ParsePlayScript(std::string_view text, std::string file) {
 }
 
 PlayScript LoadPlayScript(const std::string& path) {
+    PlayScript bad;
+    bad.file = path;
+    std::error_code ec;
+    // A folder opens as a stream on Linux and reads as nothing: say what it is instead.
+    if (std::filesystem::is_directory(path, ec)) {
+        bad.errors.push_back(path + ": is a folder, not a play script");
+        return bad;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        PlayScript s;
-        s.file = path;
-        s.errors.push_back(path + ": cannot read the play script");
-        return s;
+        bad.errors.push_back(path + ": cannot read the play script");
+        return bad;
     }
     std::stringstream text;
     text << in.rdbuf();
-    return ParsePlayScript(text.str(), path);
+    if (in.bad()) {
+        bad.errors.push_back(path + ": cannot read the play script");
+        return bad;
+    }
+    PlayScript script = ParsePlayScript(text.str(), path);
+    // A run that does nothing would pass with "0 passed, 0 failed" and prove nothing.
+    if (script.errors.empty() && script.commands.empty())
+        script.errors.push_back(path + ": the play script has no commands");
+    return script;
 }
 
 }  // namespace dog

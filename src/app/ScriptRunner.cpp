@@ -110,6 +110,7 @@ ScriptRunner::ScriptRunner(App& app, std::ostream& out, std::ostream& err)
 int ScriptRunner::Run(const PlayScript& script) {
     script_ = &script;
     passed_ = failed_ = 0;
+    failedLoadsSeen_ = app_.world().failedLoads().size();
     if (!script.errors.empty()) {
         for (auto& e : script.errors) err_ << e << '\n';
         return 2;
@@ -118,6 +119,7 @@ int ScriptRunner::Run(const PlayScript& script) {
     for (const Command& c : script.commands) {
         try {
             Execute(c);
+            StopOnFailedLoad();
         } catch (const ScriptStop& e) {
             err_ << script.file << ':' << c.line << ": " << e.what() << '\n';
             stopped = true;
@@ -148,6 +150,14 @@ void ScriptRunner::RequireStarted(const Command&) {
     if (!app_.booted()) Stop("nothing is running yet: begin the script with `start [SCENE]`");
 }
 
+void ScriptRunner::StopOnFailedLoad() {
+    const auto& failed = app_.world().failedLoads();
+    if (failed.size() <= failedLoadsSeen_) return;
+    const auto& [scene, error] = failed[failedLoadsSeen_];
+    failedLoadsSeen_ = failed.size();
+    Stop("scene '" + scene + "' failed to load: " + error);
+}
+
 void ScriptRunner::Execute(const Command& c) {
     World& world = app_.world();
     switch (c.verb) {
@@ -176,9 +186,14 @@ void ScriptRunner::Execute(const Command& c) {
         case Verb::Key:
             world.System<Input>().SetKey(c.name, c.on);
             return;
-        case Verb::Button:
-            world.System<Input>().SetButton(c.name, c.on);
+        case Verb::Button: {
+            Input& input = world.System<Input>();
+            if (!input.HasButton(c.name))
+                Stop("there is no button '" + c.name + "' (buttons: " + Join(input.ButtonNames()) +
+                     ")");
+            input.SetButton(c.name, c.on);
             return;
+        }
         case Verb::Move:
             return Move(c);
         case Verb::AdsFill:
@@ -193,9 +208,16 @@ void ScriptRunner::Execute(const Command& c) {
             world.System<Application>().SetReachability(r);
             return;
         }
-        case Verb::ClockAdvance:
-            world.clock().Advance(std::chrono::seconds(std::llround(c.seconds)));
+        case Verb::ClockAdvance: {
+            // Each line is bounded when parsed; the sum is bounded here, so the clock's
+            // nanosecond count can never overflow however many lines a script has.
+            constexpr std::chrono::seconds kMaxOffset{100LL * 365 * 86400};
+            const std::chrono::seconds by(std::llround(c.seconds));
+            if (world.clock().offset() + by > kMaxOffset)
+                Stop("clock advance: the clock would move more than 100 years ahead");
+            world.clock().Advance(by);
             return;
+        }
         case Verb::AppPause:
         case Verb::AppResume:
             RequireStarted(c);
@@ -244,8 +266,10 @@ void ScriptRunner::Execute(const Command& c) {
 void ScriptRunner::Wait(const Command& c) {
     RequireStarted(c);
     for (long i = 0, n = Frames(c.seconds, app_.frameSeconds()); i < n && !app_.quitRequested();
-         ++i)
+         ++i) {
         app_.StepFrame();
+        StopOnFailedLoad();
+    }
 }
 
 // Satisfied at once when the scene is already the current one: a name only
@@ -255,8 +279,10 @@ void ScriptRunner::WaitUntilScene(const Command& c) {
     if (!app_.scenes().Has(c.name)) Stop("there is no scene named '" + c.name + "' to wait for");
     World& world = app_.world();
     const long limit = Frames(c.seconds, app_.frameSeconds());
-    for (long i = 0; world.sceneName() != c.name && i < limit && !app_.quitRequested(); ++i)
+    for (long i = 0; world.sceneName() != c.name && i < limit && !app_.quitRequested(); ++i) {
         app_.StepFrame();
+        StopOnFailedLoad();
+    }
     char within[32];
     std::snprintf(within, sizeof within, "%g", c.seconds);
     Check(c, world.sceneName() == c.name, "scene " + c.name + " within " + within + " s",
@@ -467,8 +493,7 @@ void ScriptRunner::ExpectCount(const Command& c, int have, const std::string& wh
 }
 
 void ScriptRunner::DumpStore() {
-    for (const StoreEntry& e : app_.store().List())
-        out_ << e.key << ' ' << StoreTypeName(e.type) << ' ' << e.value << '\n';
+    for (const StoreEntry& e : app_.store().List()) out_ << FormatStoreLine(e) << '\n';
 }
 
 void ScriptRunner::DumpScene() {

@@ -36,6 +36,8 @@ class ScriptRunner {
     void Check(const Command& c, bool ok, const std::string& expected, const std::string& found);
     [[noreturn]] void Stop(const std::string& message);
     void RequireStarted(const Command& c);
+    // A scene the game asked for that failed to load is bad data: the run stops (exit 2).
+    void StopOnFailedLoad();
 
     void Wait(const Command& c);
     void WaitUntilScene(const Command& c);
@@ -59,6 +61,7 @@ class ScriptRunner {
     const PlayScript* script_ = nullptr;
     int passed_ = 0;
     int failed_ = 0;
+    std::size_t failedLoadsSeen_ = 0;
 };
 
 // True when `found` OP `expected`: numerically (tolerance 1e-4, relative above 1)

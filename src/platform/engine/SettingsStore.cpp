@@ -284,6 +284,8 @@ OpenResult ReadWith(const std::string& uri, int flags, const fs::path& path, Sto
 // holds every commit and reads as immutable (no lock, no -shm made). Else in place, read-only,
 // which needs the -shm to exist or be creatable. Else, as in a read-only folder holding a log
 // or under another program's exclusive lock, from a private copy of the file and its log.
+// Not covered: a disk so full that neither the -shm nor a copy can be made while the log
+// still holds commits (only after a killed session; a clean exit checkpoints the log).
 OpenResult ReadOnly(const fs::path& path, StoreValues& values, Console& console) {
     fs::path wal = path;
     wal += "-wal";
@@ -421,6 +423,28 @@ bool SettingsStore::LoadReadOnly(std::string& reason) {
 }
 
 void SettingsStore::Open() {
+    // Journal files this open makes; a failed open takes back the empty ones it left (a full
+    // disk lets SQLite create them but not size them), so the folder is as it was found.
+    std::vector<fs::path> journals;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        fs::path p = path_;
+        p += suffix;
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(p, ec))) journals.push_back(std::move(p));
+    }
+    OpenPath();
+    if (db_) {
+        return;
+    }
+    for (const fs::path& p : journals) {
+        std::error_code ec;
+        if (fs::is_regular_file(fs::symlink_status(p, ec)) && fs::file_size(p, ec) == 0) {
+            fs::remove(p, ec);
+        }
+    }
+}
+
+void SettingsStore::OpenPath() {
     const std::string where = path_.string();
     std::error_code ec;
     const fs::file_status st = fs::status(path_, ec);
@@ -472,6 +496,7 @@ void SettingsStore::OpenForWriting() {
         }
         const bool loaded = db->loaded;
         db.reset();  // closes the file before it is moved or read again
+
         if (r.fault == Fault::Foreign) {
             readable_ = false;
             values_.clear();

@@ -62,6 +62,7 @@ class SettingsStore {
     struct Db;
 
     void Open();
+    void OpenPath();  // Open without the clean-up of what a failed open left
     void OpenForWriting();
     bool LoadReadOnly(std::string& reason);  // the saved values, with nothing written
     void Set(std::string_view key, Value v);

@@ -2,6 +2,7 @@
 #if DOG_HAS_RENDER
 #include <gtest/gtest.h>
 
+#include "platform/engine/Input.h"
 #include "platform/render/KeyMap.h"
 
 namespace dog {
@@ -20,6 +21,22 @@ TEST(KeyMap, KeysHaveTheEngineNames) {
     };
     // clang-format on
     for (auto [key, name] : cases) EXPECT_EQ(KeyName(key), name) << "keycode " << key;
+}
+
+// Play scripts refuse key names Input does not know; every key the window can send is one.
+TEST(KeyMap, EveryNamedKeyIsOneInputKnows) {
+    // Character keys, then the keys SDL numbers by scan code (F keys, arrows, keypad...).
+    const std::pair<SDL_Keycode, SDL_Keycode> ranges[] = {{0, 0x7f}, {SDLK_CAPSLOCK, SDLK_RGUI}};
+    int named = 0;
+    for (auto [first, last] : ranges) {
+        for (SDL_Keycode key = first; key <= last; ++key) {
+            const std::string_view name = KeyName(key);
+            if (name.empty()) continue;
+            ++named;
+            EXPECT_TRUE(Input::IsKeyName(name)) << name;
+        }
+    }
+    EXPECT_GT(named, 80);
 }
 
 TEST(KeyMap, KeysWithoutANameAreLeftOut) {

@@ -16,6 +16,8 @@
 #include "app/App.h"
 #include "app/PlayScript.h"
 #include "app/ScriptRunner.h"
+#include "platform/analytics/AnalyticsService.h"
+#include "platform/engine/Audio.h"
 
 namespace dog {
 namespace {
@@ -81,9 +83,16 @@ void BM_FreeRoamSoak(benchmark::State& state) {
             state.SkipWithError(("could not reach free roam: " + err.str() + out.str()).c_str());
             return;
         }
+        if (app.world().sceneName() != "MainScene") {
+            state.SkipWithError(("free roam did not start: scene " + app.world().sceneName() +
+                                 "\n" + err.str() + out.str())
+                                    .c_str());
+            return;
+        }
+        const long startFrame = app.world().time().frameCount();
         std::mt19937 rng(20261223);
         double firstMs = 0, lastMs = 0;
-        long firstRss = 0, lastRss = 0;
+        long firstRss = 0, midRss = 0, lastRss = 0;
         for (long done = 0; done < total; done += kStretch) {
             const PlayScript stretch =
                 ParsePlayScript(SteeringScript(rng, kStretch, app.options().fps), "soak.play");
@@ -98,13 +107,22 @@ void BM_FreeRoamSoak(benchmark::State& state) {
                 return;
             }
             if (done == 0) firstMs = ms, firstRss = PeakRssKiB();
+            if (done < total / 2) midRss = PeakRssKiB();
             lastMs = ms, lastRss = PeakRssKiB();
         }
-        state.counters["frames"] = static_cast<double>(total);
+        state.counters["frames"] =
+            static_cast<double>(app.world().time().frameCount() - startFrame);
         state.counters["first_frame_ms"] = firstMs;
         state.counters["last_frame_ms"] = lastMs;
         state.counters["first_peak_rss_MiB"] = firstRss / 1024.0;
+        state.counters["half_peak_rss_MiB"] = midRss / 1024.0;
         state.counters["last_peak_rss_MiB"] = lastRss / 1024.0;
+        // What the engine keeps for tests, each capped: the likely share of any growth above.
+        state.counters["console_lines"] = static_cast<double>(app.console().Captured().size());
+        state.counters["sounds_kept"] =
+            static_cast<double>(app.world().System<AudioSystem>().plays().size());
+        state.counters["events_kept"] =
+            static_cast<double>(app.world().System<AnalyticsService>().events().size());
         state.counters["error_lines"] = ErrorLines(app.console());
     }
 }

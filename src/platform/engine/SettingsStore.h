@@ -32,8 +32,9 @@ class SettingsStore {
     // $XDG_DATA_HOME/dogsim/settings.db, else ~/.local/share/dogsim/settings.db
     static std::filesystem::path DefaultPath();
 
-    // Opens or recovers the database at `path` (parent directories are made);
-    // an empty path keeps the store in memory only.
+    // Opens or recovers the database at `path` (for writing, parent directories are made);
+    // an empty path keeps the store in memory only. Waits at most a tenth of a second for a
+    // lock another program holds, then reads and plays on from memory.
     SettingsStore(Console& console, std::filesystem::path path,
                   StoreAccess access = StoreAccess::ReadWrite);
     ~SettingsStore();

@@ -3,6 +3,11 @@
 // should be flat) and the console error lines (should be none). Run by hand:
 //   build/release/bench/SoakBench                     (a million frames, a few minutes)
 //   SOAK_FRAMES=100000 build/release/bench/SoakBench  (a quick look)
+// Last measured (release, loaded 15-core machine): 1,000,000 frames in 5.5 s, 0.010 ms a frame
+// over the first 10,000 frames and 0.005 ms over the last, no error lines. Peak RSS 14.8 MiB
+// at the start, 21.7 MiB at the end: the audio system's record of plays for tests (capped at
+// 100,000, about 32 plays per 1,000 frames) fills until about 3 million frames; over 6 million
+// frames the peak is 28.7 MiB at the half way mark and still 28.7 MiB at the end.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 

@@ -1,5 +1,6 @@
 // Play scripts: any text parses into commands and errors without crashing, and every error
 // names the file and a line that exists.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const dog::Command& c : script.commands) {
         if (c.line < 1 || static_cast<std::size_t>(c.line) > lines) std::abort();
         // What the runner turns into frames and clock shifts stays finite and bounded.
-        if (!(c.seconds >= 0 && c.seconds <= 3650.0 * 86400)) std::abort();
+        if (!(std::abs(c.seconds) <= 3650.0 * 86400)) std::abort();
     }
     (void)dog::ParseDuration(text);
     return 0;

@@ -9,8 +9,8 @@
 //   key down|up NAME                   button down|up NAME
 //   move PATH|tag:TAG to PATH|tag:TAG|X,Y,Z
 //   ads fill on|off [FORMAT] | ads reward | ads close | ads fail-show
-//   net offline|carrier|wifi           clock advance DURATION (24h, 90m, 5s, 1h30m, 2d)
-//   app pause | app resume
+//   net offline|carrier|wifi           clock advance [-]DURATION (24h, 90m, 5s, 1h30m, 2d)
+//   app pause | app resume             expect cursor locked|free
 //   expect scene NAME                  expect store KEY OP VALUE|absent
 //   expect active PATH | expect inactive PATH
 //   expect text PATH OP "TEXT"         expect field [PATH:]TYPE.FIELD OP VALUE
@@ -22,7 +22,12 @@
 // numbers, quoted strings or bare words (`active`, `not-interactable`).
 // In `move`, `call` and `expect field` an object may also be named tag:TAG
 // (the first active object with that tag).
+//
+// The verbs live in a table (PlayVerbs.h): the app's own in CoreVerbs.cpp,
+// a subsystem's in its own file, added through RegisterPlayVerbs.
+#include <initializer_list>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,40 +35,6 @@
 #include <glm/vec3.hpp>
 
 namespace dog {
-
-enum class Verb {
-    Start,
-    Wait,
-    WaitUntilScene,
-    Tap,
-    Call,
-    TouchAxis,
-    TouchHold,
-    TouchRelease,
-    Key,
-    Button,
-    Move,
-    AdsFill,
-    AdsReward,
-    AdsClose,
-    AdsFailShow,
-    Net,
-    ClockAdvance,
-    AppPause,
-    AppResume,
-    ExpectScene,
-    ExpectStore,
-    ExpectActive,
-    ExpectInactive,
-    ExpectText,
-    ExpectField,
-    ExpectEvent,
-    ExpectLog,
-    ExpectSound,
-    DumpStore,
-    DumpScene,
-    DumpEvents,
-};
 
 enum class CompareOp { Eq, Ne, Lt, Le, Gt, Ge };
 const char* CompareOpText(CompareOp op);
@@ -86,9 +57,12 @@ struct MemberRef {
     std::string Text() const { return (path.empty() ? "" : path + ":") + type + "." + member; }
 };
 
+struct VerbDef;
+
 // One parsed line. Only the fields its verb uses are set.
 struct Command {
-    Verb verb{};
+    const VerbDef* def = nullptr;  // the table entry that parsed it and runs it
+    std::string verb;              // its verb as written: "start", "touch axis", "expect store"
     int line = 0;
     std::string
         name;  // scene, key, button, axis, clip, event, log text, store key, net mode, format
@@ -101,6 +75,7 @@ struct Command {
     std::optional<int> count;             // expect event/log/sound
     std::string toPath;                   // move to an object ...
     std::optional<glm::vec3> toPosition;  // ... or to a point
+    std::vector<std::string> words;       // anything else a verb keeps
 };
 
 struct PlayScript {
@@ -109,8 +84,53 @@ struct PlayScript {
     std::vector<std::string> errors;  // every bad line, "file:line: message"
 };
 
-// Parses the whole text; bad lines are collected, not thrown.
+// A bad line: what a verb's parser throws. Each bad line of a script is reported.
+struct ScriptLineError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct ScriptToken {
+    std::string text;
+    bool quoted = false;
+};
+
+// Reads one line's tokens in order, failing with a message that names what was wanted.
+class ScriptLine {
+  public:
+    explicit ScriptLine(std::vector<ScriptToken> t) : tokens_(std::move(t)) {}
+
+    bool AtEnd() const { return next_ >= tokens_.size(); }
+    const ScriptToken& Peek() const { return tokens_[next_]; }
+    const ScriptToken& Take(const char* what);
+    std::string Word(const char* what) { return Take(what).text; }
+    // A bare keyword from a fixed set.
+    std::string OneOf(const char* what, std::initializer_list<std::string_view> choices);
+    double Number(const char* what);
+    CompareOp Op();
+    std::optional<int> Count();  // "[count N]"
+    void End();
+    void SetUsage(std::string u) { usage_ = std::move(u); }
+    std::string Usage() const;
+    std::string Said() const;  // the words read so far
+
+  private:
+    std::vector<ScriptToken> tokens_;
+    std::size_t next_ = 0;
+    std::string usage_;
+};
+
+// The value readers that verbs share.
+MemberRef ParseMemberRef(const std::string& text, const char* what);
+ScriptValue ParseCallArgument(const ScriptToken& t);
+ScriptValue ParseExpectedValue(const ScriptToken& t, bool absentAllowed);
+// A finite number written whole ("12", "-0.5"); nullopt otherwise.
+std::optional<double> ParseScriptNumber(std::string_view text);
+
+class PlayVerbs;
+// Parses the whole text with the standard verbs (or `verbs`); bad lines are
+// collected, not thrown.
 PlayScript ParsePlayScript(std::string_view text, std::string file);
+PlayScript ParsePlayScript(std::string_view text, std::string file, const PlayVerbs& verbs);
 // Reads and parses a file; an unreadable file is one error.
 PlayScript LoadPlayScript(const std::string& path);
 

@@ -3,6 +3,7 @@
 #include "activities/Activities.h"
 #include "ads/Ads.h"
 #include "app/AppTypes.h"
+#include "app/PlayVerbs.h"
 #include "characters/Characters.h"
 #include "front_end/FrontEnd.h"
 #include "level/Level.h"
@@ -13,7 +14,12 @@
 #include "platform/locomotion/Locomotion.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
+#include "platform/rpg_toolkit/RpgToolkit.h"
+#include "platform/timed_prizes/TimedPrizes.h"
 #include "platform/touch/TouchControls.h"
+#include "rpg/Rpg.h"
+#include "services/Prompts.h"
+#include "world/WorldBehaviours.h"
 
 namespace dog {
 
@@ -26,12 +32,22 @@ void RegisterAll(TypeRegistry& registry) {
     RegisterLocomotion(registry);
     RegisterTouch(registry);
     RegisterNavigation(registry);
+    RegisterRpgToolkit(registry);
     RegisterAppTypes(registry);
+    RegisterTimedPrizes(registry);
     RegisterAds(registry);
     RegisterFrontEnd(registry);
     RegisterLevel(registry);
     RegisterCharacters(registry);
     RegisterActivities(registry);
+    RegisterPrompts(registry);
+    RegisterWorldBehaviours(registry);
+    RegisterRpg(registry);
+}
+
+// One line per subsystem that brings play-script verbs of its own.
+void RegisterPlayVerbs(PlayVerbs& verbs) {
+    (void)verbs;
 }
 
 }  // namespace dog

@@ -8,10 +8,12 @@
 #include <stdexcept>
 
 #include "app/App.h"
+#include "app/PlayVerbs.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/UiSystem.h"
 #include "platform/touch/TouchControls.h"
 
 namespace dog {
@@ -118,7 +120,7 @@ int ScriptRunner::Run(const PlayScript& script) {
     bool stopped = false;
     for (const Command& c : script.commands) {
         try {
-            Execute(c);
+            c.def->run(*this, c);
             StopOnFailedLoad();
         } catch (const ScriptStop& e) {
             err_ << script.file << ':' << c.line << ": " << e.what() << '\n';
@@ -158,109 +160,15 @@ void ScriptRunner::StopOnFailedLoad() {
     Stop("scene '" + scene + "' failed to load: " + error);
 }
 
-void ScriptRunner::Execute(const Command& c) {
-    World& world = app_.world();
-    switch (c.verb) {
-        case Verb::Start:
-            if (app_.booted()) Stop("the game is already started; `start` comes once");
-            if (!app_.scenes().Has(c.name)) {
-                std::vector<std::string> names = app_.scenes().Names();
-                Stop("there is no scene named '" + c.name + "' in " + app_.scenes().dir().string() +
-                     " (scenes: " + Join(names) + ")");
-            }
-            if (!app_.Boot(c.name))
-                Stop("scene '" + c.name + "' failed to load: " + LastConsoleLine(app_.console()));
-            return;
-        case Verb::Wait:
-            return Wait(c);
-        case Verb::WaitUntilScene:
-            return WaitUntilScene(c);
-        case Verb::Tap:
-            return Tap(c);
-        case Verb::Call:
-            return Call(c);
-        case Verb::TouchAxis:
-        case Verb::TouchHold:
-        case Verb::TouchRelease:
-            return Touch(c);
-        case Verb::Key:
-            world.System<Input>().SetKey(c.name, c.on);
-            return;
-        case Verb::Button: {
-            Input& input = world.System<Input>();
-            if (!input.HasButton(c.name))
-                Stop("there is no button '" + c.name + "' (buttons: " + Join(input.ButtonNames()) +
-                     ")");
-            input.SetButton(c.name, c.on);
-            return;
-        }
-        case Verb::Move:
-            return Move(c);
-        case Verb::AdsFill:
-        case Verb::AdsReward:
-        case Verb::AdsClose:
-        case Verb::AdsFailShow:
-            Stop("this build has no ad SDK");
-        case Verb::Net: {
-            NetReach r = c.name == "offline"   ? NetReach::NotReachable
-                         : c.name == "carrier" ? NetReach::Carrier
-                                               : NetReach::Wifi;
-            world.System<Application>().SetReachability(r);
-            return;
-        }
-        case Verb::ClockAdvance: {
-            // Each line is bounded when parsed; the sum is bounded here, so the clock's
-            // nanosecond count can never overflow however many lines a script has.
-            constexpr std::chrono::seconds kMaxOffset{100LL * 365 * 86400};
-            const std::chrono::seconds by(std::llround(c.seconds));
-            if (world.clock().offset() + by > kMaxOffset)
-                Stop("clock advance: the clock would move more than 100 years ahead");
-            world.clock().Advance(by);
-            return;
-        }
-        case Verb::AppPause:
-        case Verb::AppResume:
-            RequireStarted(c);
-            world.System<Application>().SetPaused(c.verb == Verb::AppPause);
-            return;
-        case Verb::ExpectScene:
-            RequireStarted(c);
-            Check(c, world.sceneName() == c.name, "scene " + c.name, "scene " + world.sceneName());
-            return;
-        case Verb::ExpectStore:
-            return ExpectStore(c);
-        case Verb::ExpectActive:
-        case Verb::ExpectInactive: {
-            RequireStarted(c);
-            bool want = c.verb == Verb::ExpectActive;
-            SceneObject* o = world.FindByPath(c.path, true);
-            std::string expected = c.path + (want ? " active" : " inactive");
-            if (!o) return Check(c, false, expected, "no object at that path");
-            bool active = o->activeInHierarchy();
-            Check(c, active == want, expected, active ? "it active" : "it inactive");
-            return;
-        }
-        case Verb::ExpectText:
-            return ExpectText(c);
-        case Verb::ExpectField:
-            return ExpectField(c);
-        case Verb::ExpectEvent:
-            return ExpectCount(c, world.System<AnalyticsService>().Count(c.name),
-                               "event " + Quoted(c.name));
-        case Verb::ExpectLog:
-            return ExpectCount(c, app_.console().Count(c.name), "log " + Quoted(c.name));
-        case Verb::ExpectSound:
-            return ExpectCount(c, world.System<AudioSystem>().PlayCount(c.name), "sound " + c.name);
-        case Verb::DumpStore:
-            return DumpStore();
-        case Verb::DumpScene:
-            RequireStarted(c);
-            return DumpScene();
-        case Verb::DumpEvents:
-            for (const AnalyticsEvent& e : world.System<AnalyticsService>().events())
-                out_ << AnalyticsService::ToJsonLine(e) << '\n';
-            return;
+void ScriptRunner::Start(const Command& c) {
+    if (app_.booted()) Stop("the game is already started; `start` comes once");
+    if (!app_.scenes().Has(c.name)) {
+        std::vector<std::string> names = app_.scenes().Names();
+        Stop("there is no scene named '" + c.name + "' in " + app_.scenes().dir().string() +
+             " (scenes: " + Join(names) + ")");
     }
+    if (!app_.Boot(c.name))
+        Stop("scene '" + c.name + "' failed to load: " + LastConsoleLine(app_.console()));
 }
 
 void ScriptRunner::Wait(const Command& c) {
@@ -289,24 +197,14 @@ void ScriptRunner::WaitUntilScene(const Command& c) {
           "scene " + world.sceneName());
 }
 
+// A tap is a click at the button's centre, decided as the window decides one.
 void ScriptRunner::Tap(const Command& c) {
     RequireStarted(c);
     const std::string expected = "a tappable button at " + c.path;
     SceneObject* o = app_.world().FindByPath(c.path, true);
     if (!o) return Check(c, false, expected, "no object at that path");
-    Component* button = o->GetComponent("Button");
-    if (!button) return Check(c, false, expected, "no Button on it");
-    if (!o->activeInHierarchy()) return Check(c, false, expected, "it inactive");
-    if (!button->enabled()) return Check(c, false, expected, "its Button disabled");
-    if (const FieldInfo* f = button->type().Field("interactable"))
-        if (f->show(button->type().fromComponent(button)) != "true")
-            return Check(c, false, expected, "it not interactable");
-    // A disabled canvas stops every click below it, as it does for the player.
-    for (const SceneObject* p = o; p; p = p->parent())
-        if (const Component* canvas = p->GetComponent("Canvas"); canvas && !canvas->enabled())
-            return Check(c, false, expected, "its Canvas on " + p->Path() + " disabled");
-    bool clicked = app_.world().CallOp(*button, "Click");
-    Check(c, clicked, expected, "the click failing: " + LastConsoleLine(app_.console()));
+    std::string blocked = app_.world().System<UiSystem>().Tap(*o);
+    Check(c, blocked.empty(), expected, blocked);
 }
 
 SceneObject* ScriptRunner::FindObject(const std::string& pathOrTag) const {
@@ -393,7 +291,7 @@ void ScriptRunner::Touch(const Command& c) {
     RequireStarted(c);
     if (!app_.registry().Find("TouchButton")) Stop("this build has no touch controls");
     auto& controls = app_.world().System<TouchControls>();
-    if (c.verb == Verb::TouchAxis) {
+    if (c.verb == "touch axis") {
         if (!controls.HasAxis(c.name))
             Stop("the touch controls have no axis '" + c.name +
                  "' (axes: " + Join(controls.AxisNames()) + ")");
@@ -405,7 +303,7 @@ void ScriptRunner::Touch(const Command& c) {
     if (!controls.HasButton(c.name))
         Stop("the touch controls have no button '" + c.name +
              "' (buttons: " + Join(controls.ButtonNames()) + ")");
-    controls.SetButton(c.name, c.verb == Verb::TouchHold);
+    controls.SetButton(c.name, c.verb == "touch hold");
 }
 
 void ScriptRunner::Move(const Command& c) {

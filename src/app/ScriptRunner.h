@@ -31,14 +31,23 @@ class ScriptRunner {
     int passed() const { return passed_; }
     int failed() const { return failed_; }
 
-  private:
-    void Execute(const Command& c);
+    // What verbs use (PlayVerbs.h): the app, the output, checks and stops.
+    App& app() { return app_; }
+    std::ostream& out() { return out_; }
+    // A check: counts a pass, or prints "file:line: expected ..., found ..." and counts a failure.
     void Check(const Command& c, bool ok, const std::string& expected, const std::string& found);
+    // A script error: ends the run with "file:line: message" (exit 2).
     [[noreturn]] void Stop(const std::string& message);
     void RequireStarted(const Command& c);
     // A scene the game asked for that failed to load is bad data: the run stops (exit 2).
     void StopOnFailedLoad();
+    // An object by path, or tag:TAG for the first active object with that tag.
+    SceneObject* FindObject(const std::string& pathOrTag) const;
+    // The one component that PATH:TYPE.X or TYPE.X names; Stop()s naming the candidates.
+    Component& FindMember(const MemberRef& m, const char* what);
 
+    // The app's own verbs (CoreVerbs.cpp).
+    void Start(const Command& c);
     void Wait(const Command& c);
     void WaitUntilScene(const Command& c);
     void Tap(const Command& c);
@@ -52,9 +61,7 @@ class ScriptRunner {
     void DumpStore();
     void DumpScene();
 
-    SceneObject* FindObject(const std::string& pathOrTag) const;
-    Component& FindMember(const MemberRef& m, const char* what);
-
+  private:
     App& app_;
     std::ostream& out_;
     std::ostream& err_;

@@ -21,22 +21,12 @@ void JoystickCanvas::OnDestroy() {
 void JoystickCanvas::OnEnable() {
     auto* events = GetComponent<PointerEvents>();
     if (!events) return;  // bindings or scripts may drive it instead
-    events_ = events;
-    Ref<JoystickCanvas> self(this);
-    down_ = events->AddDownListener([self] {
-        if (JoystickCanvas* j = self.get()) j->OnPointerDown();
-    });
-    up_ = events->AddUpListener([self] {
-        if (JoystickCanvas* j = self.get()) j->OnPointerUp();
-    });
+    pointer_ = PointerSubscription::Bind(*events, *this, &JoystickCanvas::OnPointerDown,
+                                         &JoystickCanvas::OnPointerUp);
 }
 
 void JoystickCanvas::OnDisable() {
-    if (PointerEvents* events = events_.get()) {
-        events->RemoveDownListener(down_);
-        events->RemoveUpListener(up_);
-    }
-    events_.reset();
+    pointer_.Reset();
     // A hidden stick gets no pointer up; without this it would stay held.
     if (press) OnPointerUp();
 }
@@ -74,10 +64,9 @@ void JoystickCanvas::OnFrame() {
                 rt->SetScreenPosition(t.position, screen);
     }
     if (limit <= 0) {  // no range to move in: the output stays at the centre
-        if (!warnedLimit_)
-            world().console().Logf("JoystickCanvas on '{}' has limit {}; give it a positive limit",
-                                   object().Path(), limit);
-        warnedLimit_ = true;
+        ContentError("limit", fmt::format("JoystickCanvas on '{}' has limit {}; give it a "
+                                          "positive limit",
+                                          object().Path(), limit));
         position = {0, 0};
         return;
     }

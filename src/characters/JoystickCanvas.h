@@ -11,7 +11,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/engine/TypeRegistry.h"
-#include "platform/engine/UiListeners.h"
+#include "platform/engine/UiControls.h"
 
 namespace dog {
 
@@ -38,9 +38,7 @@ class JoystickCanvas : public Component {
     static void Describe(TypeBuilder<JoystickCanvas>& t);
 
   private:
-    Ref<PointerEvents> events_;
-    ListenerId down_ = 0, up_ = 0;
-    bool warnedLimit_ = false;
+    PointerSubscription pointer_;
 };
 
 }  // namespace dog

@@ -18,10 +18,9 @@ void PlayerSounds::PlayOn(const Ref<AudioSource>& source, const std::string& cli
         s->PlayOneShot(clip);
         return;
     }
-    if (warned_ & (1u << which)) return;
-    warned_ |= 1u << which;
-    world().console().Logf("PlayerSounds on '{}': {} is not set; '{}' is not heard",
-                           object().Path(), kSources[which], clip);
+    ContentError(kSources[which],
+                 fmt::format("PlayerSounds on '{}': {} is not set; '{}' is not heard",
+                             object().Path(), kSources[which], clip));
 }
 
 void PlayerSounds::playbarkingsound() {

@@ -25,7 +25,6 @@ class PlayerSounds : public Component {
 
   private:
     void PlayOn(const Ref<AudioSource>& source, const std::string& clip, int which);
-    unsigned warned_ = 0;  // one bit per source reported missing
 };
 
 }  // namespace dog

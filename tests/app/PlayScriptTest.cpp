@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "app/PlayVerbs.h"
 #include "app/ScriptRunner.h"
 
 namespace dog {
@@ -72,7 +73,8 @@ TEST(PlayScript, EveryVerbParses) {
     ASSERT_EQ(s.commands.size(), 52u);
 
     const Command& start = s.commands[0];
-    EXPECT_EQ(start.verb, Verb::Start);
+    EXPECT_EQ(start.verb, "start");
+    EXPECT_EQ(s.commands[23].verb, "ads fill");
     EXPECT_EQ(start.name, "Firstloading");
     EXPECT_EQ(start.line, 3);  // lines count from 1, blank and comment lines included
     EXPECT_EQ(s.commands[1].name, "Menu");
@@ -116,7 +118,7 @@ TEST(PlayScript, EveryVerbParses) {
     EXPECT_FALSE(s.commands[44].count);
     EXPECT_EQ(s.commands[45].count, 2);
     EXPECT_EQ(s.commands[47].count, 0);
-    EXPECT_EQ(s.commands.back().verb, Verb::DumpEvents);
+    EXPECT_EQ(s.commands.back().verb, "dump events");
 }
 
 struct BadLine {
@@ -175,6 +177,37 @@ TEST(PlayScript, EveryBadLineIsReported) {
     ASSERT_EQ(s.errors.size(), 2u);
     EXPECT_EQ(s.errors[0].rfind("two.play:1: ", 0), 0u);
     EXPECT_EQ(s.errors[1].rfind("two.play:3: ", 0), 0u);
+}
+
+// A subsystem's verb goes into the table alone: parsed, listed and replaced
+// without the parser knowing it.
+TEST(PlayScript, VerbTableTakesAVerbFromOutside) {
+    PlayVerbs verbs;
+    AddCoreVerbs(verbs);
+    verbs.Add({"bark", "bark NAME [loud]",
+               [](ScriptLine& l, Command& c) {
+                   c.name = l.Word("a dog");
+                   c.on = !l.AtEnd() && l.OneOf("loud", {"loud"}) == "loud";
+               },
+               nullptr});
+    PlayScript s =
+        ParsePlayScript("start\nbark Rex loud\nbark\nbark Rex softly\nhowl\n", "v.play", verbs);
+    ASSERT_EQ(s.commands.size(), 2u);
+    EXPECT_EQ(s.commands[1].verb, "bark");
+    EXPECT_EQ(s.commands[1].name, "Rex");
+    EXPECT_TRUE(s.commands[1].on);
+    EXPECT_EQ(s.commands[1].def, verbs.Find("bark"));
+    ASSERT_EQ(s.errors.size(), 3u);
+    EXPECT_NE(s.errors[0].find("v.play:3: missing a dog (usage: bark NAME [loud])"),
+              std::string::npos)
+        << s.errors[0];
+    EXPECT_NE(s.errors[1].find("v.play:4: expected loud"), std::string::npos) << s.errors[1];
+    EXPECT_NE(s.errors[2].find("unknown verb 'howl'"), std::string::npos);
+    EXPECT_NE(s.errors[2].find("bark"), std::string::npos) << "the known verbs are listed";
+
+    // The standard table does not know it.
+    EXPECT_EQ(PlayVerbs::Standard().Find("bark"), nullptr);
+    EXPECT_NE(PlayVerbs::Standard().Find("expect"), nullptr);
 }
 
 TEST(PlayScript, UnreadableFileIsOneError) {

@@ -1,5 +1,7 @@
 #include "platform/engine/Component.h"
 
+#include "platform/engine/Console.h"
+
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 
@@ -38,6 +40,17 @@ void Component::CancelInvoke() {
 }
 void Component::CancelInvoke(std::string_view op) {
     world().CancelInvoke(*this, op);
+}
+bool Component::ContentError(std::string_view what, std::string_view message) {
+    for (auto& r : reported_)
+        if (r == what) return false;
+    reported_.emplace_back(what);
+    world().console().Error(message);
+    return true;
+}
+
+void Component::InvokeTyped(std::string key, std::function<void(Component&)> fn, double seconds) {
+    world().Invoke(*this, std::move(key), std::move(fn), seconds);
 }
 bool Component::IsInvoking(std::string_view op) const {
     return world().IsInvoking(*this, op);

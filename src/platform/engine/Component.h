@@ -2,8 +2,12 @@
 // A component: one role on a scene object. Every hook is optional; the world
 // calls only the hooks a type overrides (see ComponentHook and HookMask).
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "platform/engine/Handle.h"
 #include "platform/engine/Reflection.h"
@@ -68,6 +72,20 @@ class Component : public Handled {
     void CancelInvoke();
     void CancelInvoke(std::string_view op);
     bool IsInvoking(std::string_view op) const;
+    // A typed delayed call of one of the component's own member functions, so
+    // an internal step need not be a registered operation. Same rules as above.
+    template <class T>
+    void Invoke(void (T::*op)(), double seconds);
+    template <class T>
+    void CancelInvoke(void (T::*op)());
+    template <class T>
+    bool IsInvoking(void (T::*op)()) const;
+
+    // ---- Content errors ----
+    // A configuration problem of this component (a missing neighbour, an unset
+    // reference): logged at error level once per component and `what`, so a
+    // per-frame hook does not flood the console. True the first time.
+    bool ContentError(std::string_view what, std::string_view message);
 
     // Convenience lookups on the own object.
     template <class T>
@@ -78,6 +96,9 @@ class Component : public Handled {
     friend class SceneStager;
     friend std::unique_ptr<StagedScene> CloneTree(World& world, const SceneObject& root);
     friend class SceneObject;
+    void InvokeTyped(std::string key, std::function<void(Component&)> fn, double seconds);
+    template <class T>
+    static std::string InvokeKey(void (T::*op)());
     SceneObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
@@ -87,9 +108,39 @@ class Component : public Handled {
     bool firstRunQueued_ = false;
     bool destroying_ = false;
     std::uint32_t hooks_ = 0;
-    int sequences_ = 0;               // running sequences owned by this component
-    int listSlot_[3] = {-1, -1, -1};  // index in the world's frame/physics/gui lists
+    std::vector<std::string> reported_;  // ContentError keys already logged
+    int sequences_ = 0;                  // running sequences owned by this component
+    int listSlot_[3] = {-1, -1, -1};     // index in the world's frame/physics/gui lists
 };
+
+// A member pointer has no name; its bytes are the key, with a prefix no
+// registered operation name can have.
+template <class T>
+std::string Component::InvokeKey(void (T::*op)()) {
+    std::string key = "~";
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&op);
+    for (std::size_t i = 0; i < sizeof op; ++i)
+        key += static_cast<char>('a' + (bytes[i] & 15)),
+            key += static_cast<char>('a' + (bytes[i] >> 4));
+    return key;
+}
+
+template <class T>
+void Component::Invoke(void (T::*op)(), double seconds) {
+    static_assert(std::is_base_of_v<Component, T>);
+    InvokeTyped(
+        InvokeKey(op), [op](Component& c) { (static_cast<T&>(c).*op)(); }, seconds);
+}
+
+template <class T>
+void Component::CancelInvoke(void (T::*op)()) {
+    CancelInvoke(std::string_view(InvokeKey(op)));
+}
+
+template <class T>
+bool Component::IsInvoking(void (T::*op)()) const {
+    return IsInvoking(std::string_view(InvokeKey(op)));
+}
 
 // Which hooks T overrides, found at compile time: a type that does not
 // override OnFrame still names Component::OnFrame.

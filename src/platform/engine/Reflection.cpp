@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/SceneObject.h"
@@ -161,10 +163,20 @@ float ReadFloat(const json& in, LoadContext& ctx) {
     if (!in.is_number()) ctx.Fail("expected a number, found " + Found(in));
     double d = in.get<double>();
     if (!std::isfinite(d)) ctx.Fail("expected a finite number");
+    // Past float's range the cast gives infinity (or UB), not the number written.
+    if (std::abs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        ctx.Fail("number out of range for a float field: " + Found(in));
     return static_cast<float>(d);
 }
 
 int ReadInt(const json& in, LoadContext& ctx) {
+    if (in.is_number_unsigned()) {
+        // Read as unsigned: a value above INT64_MAX must not wrap to a negative.
+        auto v = in.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(INT32_MAX))
+            ctx.Fail("integer out of range: " + Found(in));
+        return static_cast<int>(v);
+    }
     if (in.is_number_integer()) {
         auto v = in.get<long long>();
         if (v < INT32_MIN || v > INT32_MAX) ctx.Fail("integer out of range: " + Found(in));

@@ -1,10 +1,12 @@
 #include "platform/engine/SceneFile.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
+#include "platform/engine/SceneExpand.h"
 #include "platform/engine/World.h"
 
 namespace dog {
@@ -23,19 +25,70 @@ const std::vector<std::pair<std::string_view, int>>& LayerTable() {
     return table;
 }
 
-json ParseFile(const std::filesystem::path& file) {
+// An origin written by the expander: ["file", "/json/path"].
+bool ReadOrigin(const json& j, const char* key, std::string& file, std::vector<std::string>& path) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_array() || it->size() != 2) return false;
+    file = (*it)[0].get<std::string>();
+    path.clear();
+    const std::string p = (*it)[1].get<std::string>();
+    if (p != "/") path.push_back(p.substr(1));  // one step: the whole path
+    return true;
+}
+
+// While in scope the context names where an expanded value was written.
+class OriginScope {
+  public:
+    OriginScope(LoadContext& ctx, const json& holder, const char* key,
+                const std::string* field = nullptr)
+        : ctx_(ctx) {
+        const json* at = &holder;
+        if (field) {
+            auto over = holder.find("$over");
+            if (over == holder.end() || !over->contains(*field)) return;
+            at = &*over;
+            key = field->c_str();
+        }
+        std::string file;
+        std::vector<std::string> path;
+        if (!ReadOrigin(*at, key, file, path)) return;
+        savedFile_ = std::exchange(ctx_.file, std::move(file));
+        savedPath_ = std::exchange(ctx_.pathParts(), std::move(path));
+        active_ = true;
+    }
+    ~OriginScope() {
+        if (!active_) return;
+        ctx_.file = std::move(savedFile_);
+        ctx_.pathParts() = std::move(savedPath_);
+    }
+    OriginScope(const OriginScope&) = delete;
+    OriginScope& operator=(const OriginScope&) = delete;
+
+  private:
+    LoadContext& ctx_;
+    bool active_ = false;
+    std::string savedFile_;
+    std::vector<std::string> savedPath_;
+};
+
+}  // namespace
+
+json ParseSceneFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        throw LoadError(
+            file.string() + ": " +
+            (std::filesystem::exists(file, ec) ? "not a regular file" : "no such file"));
     std::ifstream in(file, std::ios::binary);
     if (!in) throw LoadError(file.string() + ": cannot be read");
     std::stringstream text;
     text << in.rdbuf();
     try {
         return json::parse(text.str());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // parse errors and numbers out of range alike
         throw LoadError(file.string() + ": not valid JSON: " + e.what());
     }
 }
-
-}  // namespace
 
 // Two passes: build every object and component first, so that references in
 // the second pass (fields) can point anywhere in the file.
@@ -45,6 +98,7 @@ class SceneStager {
                 const json* localTemplates)
         : world_(world),
           ctx_(world.registry(), file),
+          file_(file),
           library_(library),
           localTemplates_(localTemplates) {
         ctx_.findTemplate = [this](std::string_view name) { return FindTemplate(name); };
@@ -62,30 +116,11 @@ class SceneStager {
     }
 
     SceneObject& Object(const json& j, SceneObject* parent) {
-        static const std::set<std::string, std::less<>> kKeys = {
-            "id",       "name",     "tag",   "layer",      "active",   "persistent",
-            "position", "rotation", "scale", "components", "children", "template"};
+        // The expander has checked the keys; what is left is plain.
+        OriginScope origin(ctx_, j, "$at");
         if (!j.is_object()) ctx_.Fail("expected an object");
-        for (auto& [k, v] : j.items())
-            if (!kKeys.contains(k)) {
-                LoadContext::Step s(ctx_, k);
-                ctx_.Fail("unknown key '" + k +
-                          "' (an object has: id, name, tag, layer, active, persistent, "
-                          "position, rotation, scale, components, children, template)");
-            }
-        SceneObject* o = nullptr;
-        if (j.contains("template")) {
-            LoadContext::Step s(ctx_, "template");
-            std::string name = codec::ReadString(j["template"], ctx_);
-            auto root = FindTemplate(name);
-            if (!root) ctx_.Fail("no template named '" + name + "'");
-            auto clone = CloneTree(world_, *root);
-            o = clone->roots.front();
-            for (auto& c : clone->all) out_->all.push_back(std::move(c));
-        } else {
-            out_->all.push_back(std::make_unique<SceneObject>(world_, "Object"));
-            o = out_->all.back().get();
-        }
+        out_->all.push_back(std::make_unique<SceneObject>(world_, "Object"));
+        SceneObject* o = out_->all.back().get();
         if (parent) {
             o->parent_ = parent;
             parent->children_.push_back(o);
@@ -140,12 +175,14 @@ class SceneStager {
     void Fields() {
         for (std::size_t n = 0; n < pending_.size(); ++n) {
             auto& p = pending_[n];
+            ctx_.file = p.file;
             ctx_.pathParts() = p.path;
             const TypeInfo& type = p.component->type();
             void* self = type.fromComponent(p.component);
             for (auto& [k, v] : p.doc->items()) {
-                if (k == "type" || k == "enabled") continue;
+                if (k == "type" || k == "enabled" || k == "$at" || k == "$over") continue;
                 LoadContext::Step s(ctx_, k);
+                OriginScope origin(ctx_, *p.doc, nullptr, &k);
                 const FieldInfo* f = type.Field(k);
                 if (!f) ctx_.Fail(type.name + " has no field '" + k + "'");
                 f->read(self, v, ctx_);
@@ -155,6 +192,7 @@ class SceneStager {
                           0.5f * static_cast<float>(n) / static_cast<float>(pending_.size()));
         }
         ctx_.pathParts().clear();
+        ctx_.file = file_;
     }
 
     std::unique_ptr<StagedScene> Take() { return std::move(out_); }
@@ -165,6 +203,7 @@ class SceneStager {
         Component* component;
         const nlohmann::json* doc;
         std::vector<std::string> path;
+        std::string file;
     };
 
     template <class F>
@@ -172,10 +211,13 @@ class SceneStager {
         auto it = j.find(key);
         if (it == j.end()) return;
         LoadContext::Step s(ctx_, key);
+        const std::string field = key;
+        OriginScope origin(ctx_, j, nullptr, &field);
         f(*it);
     }
 
     void NewComponent(SceneObject& o, const json& j) {
+        OriginScope origin(ctx_, j, "$at");
         if (!j.is_object()) ctx_.Fail("expected a component object with a \"type\"");
         if (!j.contains("type")) ctx_.Fail("a component needs a \"type\"");
         std::string typeName;
@@ -195,16 +237,18 @@ class SceneStager {
         Component& c = *o.components_.back();
         if (j.contains("enabled")) {
             LoadContext::Step s(ctx_, "enabled");
+            const std::string field = "enabled";
+            OriginScope over(ctx_, j, nullptr, &field);
             c.enabled_ = codec::ReadBool(j["enabled"], ctx_);
         }
-        pending_.push_back({&c, &j, ctx_.pathParts()});
+        pending_.push_back({&c, &j, ctx_.pathParts(), ctx_.file});
     }
 
     std::shared_ptr<SceneObject> FindTemplate(std::string_view name) {
         if (auto it = staged_.find(name); it != staged_.end()) return it->second;
         if (localTemplates_ && localTemplates_->contains(name)) {
             // A file's own template: staged with ids of its own.
-            SceneStager inner(world_, ctx_.file, library_, localTemplates_);
+            SceneStager inner(world_, file_, library_, localTemplates_);
             inner.ctx().pathParts() = {"templates", std::string(name)};
             SceneObject& root = inner.Object((*localTemplates_)[std::string(name)], nullptr);
             inner.Fields();
@@ -235,6 +279,7 @@ class SceneStager {
 
     World& world_;
     LoadContext ctx_;
+    std::string file_;
     SceneLibrary* library_;
     const json* localTemplates_;
     std::unique_ptr<StagedScene> out_ = std::make_unique<StagedScene>();
@@ -247,24 +292,10 @@ class SceneStager {
 std::unique_ptr<StagedScene> StageSceneJson(World& world, const json& doc, const std::string& file,
                                             SceneLibrary* library,
                                             const std::function<void(float)>& progress) {
-    LoadContext top(world.registry(), file);
-    if (!doc.is_object()) top.Fail("a scene file is an object with \"objects\"");
-    for (auto& [k, v] : doc.items())
-        if (k != "objects" && k != "templates") {
-            LoadContext::Step s(top, k);
-            top.Fail("unknown key '" + k + "' (a scene has: objects, templates)");
-        }
-    const json* templates = nullptr;
-    if (doc.contains("templates")) {
-        templates = &doc["templates"];
-        if (!templates->is_object()) {
-            LoadContext::Step s(top, "templates");
-            top.Fail("expected an object of named templates");
-        }
-    }
+    const json expanded = ExpandScene(world.registry(), doc, file, library);
+    const json* templates = expanded.contains("templates") ? &expanded["templates"] : nullptr;
     SceneStager stager(world, file, library, templates);
-    static const json kNone = json::array();
-    stager.Objects(doc.contains("objects") ? doc["objects"] : kNone, progress);
+    stager.Objects(expanded["objects"], progress);
     stager.Fields();
     if (progress) progress(1.0f);
     return stager.Take();
@@ -369,7 +400,7 @@ std::unique_ptr<StagedScene> SceneLibrary::Stage(World& world, std::string_view 
                                                  const std::function<void(float)>& progress) {
     auto file = FileOf(name);
     if (file.empty()) throw LoadError("there is no scene named '" + std::string(name) + "'");
-    return StageSceneJson(world, ParseFile(file), file.string(), this, progress);
+    return StageSceneJson(world, ParseSceneFile(file), file.string(), this, progress);
 }
 
 std::shared_ptr<SceneObject> SceneLibrary::Template(World& world, std::string_view name) {
@@ -379,13 +410,88 @@ std::shared_ptr<SceneObject> SceneLibrary::Template(World& world, std::string_vi
     if (fileIt == templateFiles_.end()) return nullptr;
     const std::filesystem::path file = fileIt->second;
     // Templates may use other templates, so the lock is not held while staging;
-    // two threads staging the same one keep the first.
+    // two threads staging the same one keep the first. A template whose fields
+    // name itself, directly or through others, would stage forever.
+    thread_local std::vector<std::string> staging;
+    for (auto& open : staging)
+        if (open == name) {
+            std::string chain;
+            for (auto& t : staging) chain += t + " -> ";
+            throw LoadError(file.string() + ": template '" + std::string(name) +
+                            "' refers to itself: " + chain + std::string(name));
+        }
     lock.unlock();
-    json wrapped = {{"objects", json::array({ParseFile(file)})}};
+    staging.emplace_back(name);
+    struct Pop {
+        ~Pop() { staging.pop_back(); }
+    } pop;
+    json wrapped = {{"objects", json::array({ParseSceneFile(file)})}};
     std::shared_ptr<StagedScene> tree = StageSceneJson(world, wrapped, file.string(), this);
     std::shared_ptr<SceneObject> alias(tree, tree->roots.front());
     lock.lock();
     return templates_.emplace(std::string(name), alias).first->second;
+}
+
+SceneLibrary::TemplateText SceneLibrary::TemplateSource(std::string_view name) {
+    std::lock_guard lock(templatesMutex_);
+    auto fileIt = templateFiles_.find(name);
+    if (fileIt == templateFiles_.end()) return {};
+    if (auto it = templateTexts_.find(name); it != templateTexts_.end())
+        return {it->second, fileIt->second};
+    auto doc = std::make_shared<const json>(ParseSceneFile(fileIt->second));
+    templateTexts_.emplace(std::string(name), doc);
+    return {doc, fileIt->second};
+}
+
+json SceneLibrary::Expand(const TypeRegistry& registry, std::string_view name) {
+    auto file = FileOf(name);
+    if (file.empty()) throw LoadError("there is no scene named '" + std::string(name) + "'");
+    return ExpandScene(registry, ParseSceneFile(file), file.string(), this);
+}
+
+std::filesystem::path SceneLibrary::PartFile(std::string_view relative) const {
+    const std::string shown(relative);
+    std::filesystem::path rel(shown);
+    auto refuse = [&](const std::string& why) -> std::filesystem::path {
+        throw LoadError("cannot include '" + shown + "': " + why);
+    };
+    if (shown.empty()) return refuse("the name is empty");
+    if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory())
+        return refuse("name it relative to the scene folder");
+    for (auto& part : rel)
+        if (part == ".." || part == ".") return refuse("'.' and '..' are not allowed");
+    if (shown.find('\\') != std::string::npos) return refuse("use '/' between folders");
+    if (rel.extension() != ".json") return refuse("an included file ends in .json");
+    std::filesystem::path file = dir_ / rel;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+        return refuse("there is no such file in " + dir_.string());
+    auto real = std::filesystem::weakly_canonical(file, ec);
+    auto root = std::filesystem::weakly_canonical(dir_, ec);
+    auto [r, f] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+    if (r != root.end()) return refuse("it leads outside " + dir_.string());
+    if (!std::filesystem::is_regular_file(file, ec)) return refuse("it is not a regular file");
+    return file;
+}
+
+std::vector<std::filesystem::path> SceneLibrary::PartFiles() const {
+    std::vector<std::filesystem::path> out;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir_, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it.depth() > 16) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        const auto& p = it->path();
+        std::string f = p.filename().string();
+        if (!it->is_regular_file() || !f.ends_with(".json")) continue;
+        if (f.ends_with(kSceneSuffix) && p.parent_path() == dir_) continue;
+        if (f.ends_with(kTemplateSuffix) && p.parent_path() == dir_ / "templates") continue;
+        out.push_back(p);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 int LayerFromName(std::string_view name) {

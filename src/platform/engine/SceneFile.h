@@ -16,7 +16,8 @@
 //   }
 //
 // Templates come from the file's "templates" or from templates/NAME.template.json
-// (one object). A load is all or nothing: every error names the file and the
+// (one object). Includes and prefab instances with overrides are expanded
+// first (SceneExpand.h). A load is all or nothing: every error names the file and the
 // JSON path, and nothing of the failed file reaches the world.
 #include <filesystem>
 #include <functional>
@@ -56,12 +57,31 @@ class SceneLibrary {
     std::shared_ptr<SceneObject> Template(World& world, std::string_view name);
     std::vector<std::string> TemplateNames() const;
 
+    // A scene expanded as the stager sees it: includes and prefab instances
+    // spliced in (SceneExpand.h). Throws LoadError.
+    json Expand(const TypeRegistry& registry, std::string_view name);
+    // A library template's JSON, parsed once; null doc when there is none.
+    struct TemplateText {
+        std::shared_ptr<const json> doc;
+        std::filesystem::path file;
+    };
+    TemplateText TemplateSource(std::string_view name);
+    // The file an include names: relative to the folder, a .json file inside
+    // it (symbolic links included); anything else throws LoadError.
+    std::filesystem::path PartFile(std::string_view relative) const;
+    // Every .json file under the folder that is neither a scene nor a template.
+    std::vector<std::filesystem::path> PartFiles() const;
+
   private:
     std::filesystem::path dir_;
     std::map<std::string, std::filesystem::path, std::less<>> scenes_, templateFiles_;
     std::mutex templatesMutex_;
     std::map<std::string, std::shared_ptr<SceneObject>, std::less<>> templates_;
+    std::map<std::string, std::shared_ptr<const json>, std::less<>> templateTexts_;
 };
+
+// Reads and parses one JSON file; throws LoadError naming it.
+json ParseSceneFile(const std::filesystem::path& file);
 
 // Builds a staged tree from scene JSON text. `file` names it in errors.
 std::unique_ptr<StagedScene> StageSceneJson(World& world, const json& doc, const std::string& file,

@@ -33,6 +33,7 @@ bool Button::Click() {
 
 void Button::Describe(TypeBuilder<Button>& t) {
     t.Field("interactable", &Button::interactable)
+        .Field("cancel", &Button::cancel)
         .Field("onClick", &Button::onClick)
         .Op("Click", &Button::Click)
         .Op("SetInteractable", &Button::SetInteractable)
@@ -102,6 +103,37 @@ void PointerEvents::Describe(TypeBuilder<PointerEvents>& t) {
         .Field("onPointerUp", &PointerEvents::onPointerUp)
         .Op("PointerDown", &PointerEvents::PointerDown)
         .Op("PointerUp", &PointerEvents::PointerUp);
+}
+
+}  // namespace dog
+
+namespace dog {
+
+PointerSubscription::PointerSubscription(PointerEvents& events, std::function<void()> down,
+                                         std::function<void()> up)
+    : events_(&events),
+      down_(events.AddDownListener(std::move(down))),
+      up_(events.AddUpListener(std::move(up))) {}
+
+PointerSubscription& PointerSubscription::operator=(PointerSubscription&& o) noexcept {
+    if (this != &o) {
+        Reset();
+        events_ = std::move(o.events_);
+        down_ = o.down_;
+        up_ = o.up_;
+        o.events_.reset();
+        o.down_ = o.up_ = 0;
+    }
+    return *this;
+}
+
+void PointerSubscription::Reset() {
+    if (PointerEvents* events = events_.get()) {
+        events->RemoveDownListener(down_);
+        events->RemoveUpListener(up_);
+    }
+    events_.reset();
+    down_ = up_ = 0;
 }
 
 }  // namespace dog

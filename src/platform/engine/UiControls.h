@@ -16,6 +16,9 @@ namespace dog {
 class Button : public Component {
   public:
     bool interactable = true;
+    // Escape (and the gamepad's back button) clicks the topmost reachable
+    // cancel button on screen: a pause, a pop-up's close, a screen's Back.
+    bool cancel = false;
     Bindings onClick;  // scene bindings
 
     // Runs the click; false (and nothing runs) when the button cannot be clicked.
@@ -91,6 +94,42 @@ class PointerEvents : public Component {
   private:
     Listeners<> down_, up_;
     bool pressed_ = false;
+};
+
+// A down/up subscription to a PointerEvents that removes itself when reset,
+// replaced or destroyed, so a component that listens while enabled cannot
+// leave a listener behind. Bind() calls the owner's members while it lives.
+class PointerSubscription {
+  public:
+    PointerSubscription() = default;
+    PointerSubscription(PointerEvents& events, std::function<void()> down,
+                        std::function<void()> up);
+    ~PointerSubscription() { Reset(); }
+    PointerSubscription(PointerSubscription&& o) noexcept { *this = std::move(o); }
+    PointerSubscription& operator=(PointerSubscription&& o) noexcept;
+    PointerSubscription(const PointerSubscription&) = delete;
+    PointerSubscription& operator=(const PointerSubscription&) = delete;
+
+    template <class T>
+    static PointerSubscription Bind(PointerEvents& events, T& owner, void (T::*down)(),
+                                    void (T::*up)()) {
+        Ref<T> self(&owner);
+        return PointerSubscription(
+            events,
+            [self, down] {
+                if (T* t = self.get()) (t->*down)();
+            },
+            [self, up] {
+                if (T* t = self.get()) (t->*up)();
+            });
+    }
+
+    void Reset();
+    bool active() const { return events_.get() != nullptr; }
+
+  private:
+    Ref<PointerEvents> events_;
+    ListenerId down_ = 0, up_ = 0;
 };
 
 }  // namespace dog

@@ -10,11 +10,10 @@ namespace dog {
 void AnimalInput::OnFrame() {
     auto* controller = GetComponent<AnimalController>();
     if (!controller) {
-        if (!warned_)
-            world().console().Logf(
-                "AnimalInput on '{}' has no AnimalController beside it; the input goes nowhere",
-                object().Path());
-        warned_ = true;
+        ContentError("AnimalController",
+                     fmt::format("AnimalInput on '{}' has no AnimalController beside it; the "
+                                 "input goes nowhere",
+                                 object().Path()));
         return;
     }
     const auto& controls = world().System<TouchControls>();

@@ -19,7 +19,6 @@ class AnimalInput : public Component {
     static void Describe(TypeBuilder<AnimalInput>& t);
 
   private:
-    bool warned_ = false;
 };
 
 }  // namespace dog

@@ -20,29 +20,18 @@ void TouchButton::Release() {
 void TouchButton::OnEnable() {
     auto* events = GetComponent<PointerEvents>();
     if (!events) {
-        if (!warned_)
-            world().console().Logf(
-                "TouchButton '{}' on '{}' has no PointerEvents beside it; it cannot be pressed",
-                button, object().Path());
-        warned_ = true;
+        ContentError("PointerEvents",
+                     fmt::format("TouchButton '{}' on '{}' has no PointerEvents beside it; it "
+                                 "cannot be pressed",
+                                 button, object().Path()));
         return;
     }
-    events_ = events;
-    Ref<TouchButton> self(this);
-    down_ = events->AddDownListener([self] {
-        if (TouchButton* b = self.get()) b->Press();
-    });
-    up_ = events->AddUpListener([self] {
-        if (TouchButton* b = self.get()) b->Release();
-    });
+    pointer_ =
+        PointerSubscription::Bind(*events, *this, &TouchButton::Press, &TouchButton::Release);
 }
 
 void TouchButton::OnDisable() {
-    if (PointerEvents* events = events_.get()) {
-        events->RemoveDownListener(down_);
-        events->RemoveUpListener(up_);
-    }
-    events_.reset();
+    pointer_.Reset();
     Release();
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/engine/TypeRegistry.h"
-#include "platform/engine/UiListeners.h"
+#include "platform/engine/UiControls.h"
 
 namespace dog {
 
@@ -24,10 +24,8 @@ class TouchButton : public Component {
     static void Describe(TypeBuilder<TouchButton>& t);
 
   private:
-    Ref<PointerEvents> events_;
-    ListenerId down_ = 0, up_ = 0;
+    PointerSubscription pointer_;
     bool held_ = false;
-    bool warned_ = false;
 };
 
 }  // namespace dog

@@ -30,29 +30,17 @@ void TouchStick::Release() {
 void TouchStick::OnEnable() {
     auto* events = GetComponent<PointerEvents>();
     if (!events) {
-        if (!warnedEvents_)
-            world().console().Logf(
-                "TouchStick on '{}' has no PointerEvents beside it; it cannot be pressed",
-                object().Path());
-        warnedEvents_ = true;
+        ContentError("PointerEvents",
+                     fmt::format("TouchStick on '{}' has no PointerEvents beside it; it cannot "
+                                 "be pressed",
+                                 object().Path()));
         return;
     }
-    events_ = events;
-    Ref<TouchStick> self(this);
-    down_ = events->AddDownListener([self] {
-        if (TouchStick* s = self.get()) s->Press();
-    });
-    up_ = events->AddUpListener([self] {
-        if (TouchStick* s = self.get()) s->Release();
-    });
+    pointer_ = PointerSubscription::Bind(*events, *this, &TouchStick::Press, &TouchStick::Release);
 }
 
 void TouchStick::OnDisable() {
-    if (PointerEvents* events = events_.get()) {
-        events->RemoveDownListener(down_);
-        events->RemoveUpListener(up_);
-    }
-    events_.reset();
+    pointer_.Reset();
     Release();
 }
 
@@ -88,22 +76,33 @@ void TouchStick::Follow() {
 }
 
 void TouchStick::OnFrame() {
-    if (!pressed_) return;
+    if (!pressed_) return ShowKeys();
     if (followFinger) Follow();
     auto* rt = GetComponent<RectTransform>();
     if (!rt) return;
     if (limit <= 0) {
-        if (!warnedLimit_)
-            world().console().Logf(
-                "TouchStick on '{}' has limit {}; it needs a positive limit to give any output",
-                object().Path(), limit);
-        warnedLimit_ = true;
+        ContentError("limit", fmt::format("TouchStick on '{}' has limit {}; it needs a positive "
+                                          "limit to give any output",
+                                          object().Path(), limit));
         Feed({0, 0});
         return;
     }
     glm::vec2& at = rt->anchoredPosition;
     if (followFinger) at = glm::clamp(at, glm::vec2(-limit), glm::vec2(limit));
     Feed(glm::clamp(at / limit, glm::vec2(-1.0f), glm::vec2(1.0f)));
+}
+
+// Steering by keys or a gamepad reaches the game through the input manager's
+// axes; the knob shows it so the player sees the stick move under the thumb.
+void TouchStick::ShowKeys() {
+    auto* rt = GetComponent<RectTransform>();
+    if (!rt || limit <= 0) return;
+    const Input& input = world().System<Input>();
+    glm::vec2 keys(input.GetAxis(horizontalAxis), input.GetAxis(verticalAxis));
+    keys = glm::clamp(keys, glm::vec2(-1.0f), glm::vec2(1.0f));
+    if (keys == glm::vec2(0.0f) && !keysShown_) return;
+    rt->anchoredPosition = keys * limit;
+    keysShown_ = keys != glm::vec2(0.0f);
 }
 
 void TouchStick::Feed(glm::vec2 v) {

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedSceneTest,
     ::testing::Values(
         BadScene{"TopLevelKey", R"({"objets": []})",
-                 "/objets: unknown key 'objets' (a scene has: objects, templates)"},
+                 "/objets: unknown key 'objets' (a scene has: objects, templates, include)"},
         BadScene{"UnknownType", R"({"objects": [{"components": [{"type": "Nope"}]}]})",
                  "/objects/0/components/0/type: unknown component type 'Nope'"},
         BadScene{
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"objects": [{"components": [{"type": "Holder", "steps": [{"name": "a", "sec": 1}]}]}]})",
             "/objects/0/components/0/steps/0/sec: Step has no field 'sec'"},
         BadScene{"UnknownTemplate", R"({"objects": [{"template": "Nope"}]})",
-                 "/objects/0/template: no template named 'Nope'"},
+                 "/objects/0/template: no template named 'Nope' (templates: none)"},
         BadScene{"UnknownLayer", R"({"objects": [{"layer": "Lava"}]})",
                  "/objects/0/layer: unknown layer 'Lava'"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -50,6 +50,8 @@ class Waiter : public Component {
     void BeginReal(float seconds) { handle = StartSequence(WaitReal(seconds)); }
     void BeginNested() { handle = StartSequence(Outer()); }
     void Later() { delayedRuns++; }
+    int internalRuns = 0;
+    void Internal() { internalRuns++; }  // not a registered operation
     Sequence Wait(float seconds) {
         co_await WaitSeconds(seconds);
         reached++;
@@ -250,6 +252,32 @@ TEST_F(WorldTest, DelayedCallIsCancelledWhenItsComponentIsDestroyed) {
     auto& o = tw.world.CreateObject("W");
     o.AddComponent<Waiter>().Invoke("Later", 0.5);
     tw.Step();
+    tw.world.Destroy(&o);
+    tw.StepSeconds(1);
+    EXPECT_EQ(tw.console.Count("threw"), 0);
+}
+
+TEST_F(WorldTest, TypedDelayedCallRunsAnUnregisteredMemberLikeANamedOne) {
+    auto& o = tw.world.CreateObject("W");
+    auto& w = o.AddComponent<Waiter>();
+    tw.Step();
+    w.Invoke(&Waiter::Internal, 0.5);
+    w.Invoke(&Waiter::Later, 0.5);
+    EXPECT_TRUE(w.IsInvoking(&Waiter::Internal));
+    o.SetActive(false);  // not cancelled by deactivation
+    tw.StepSeconds(0.6);
+    EXPECT_EQ(w.internalRuns, 1);
+    EXPECT_EQ(w.delayedRuns, 1);
+    EXPECT_FALSE(w.IsInvoking(&Waiter::Internal));
+
+    w.Invoke(&Waiter::Internal, 0.5);
+    w.Invoke(&Waiter::Later, 0.5);
+    w.CancelInvoke(&Waiter::Internal);  // only that one
+    tw.StepSeconds(0.6);
+    EXPECT_EQ(w.internalRuns, 1);
+    EXPECT_EQ(w.delayedRuns, 2);
+
+    w.Invoke(&Waiter::Internal, 0.5);
     tw.world.Destroy(&o);
     tw.StepSeconds(1);
     EXPECT_EQ(tw.console.Count("threw"), 0);

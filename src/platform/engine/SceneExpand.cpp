@@ -1,0 +1,497 @@
+#include "platform/engine/SceneExpand.h"
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <unordered_map>
+
+#include "platform/engine/SceneFile.h"
+#include "platform/engine/TypeRegistry.h"
+
+namespace dog {
+
+namespace {
+
+const std::set<std::string, std::less<>> kObjectKeys = {
+    "id",    "name",       "tag",      "layer",    "active",   "persistent", "position", "rotation",
+    "scale", "components", "children", "template", "idPrefix", "overrides",  "include"};
+// What an override may set on an inner object besides component fields.
+const std::set<std::string, std::less<>> kOverridableObjectKeys = {
+    "name", "tag", "layer", "active", "position", "rotation", "scale"};
+
+std::string List(const std::vector<std::string>& names) {
+    std::string s;
+    for (auto& n : names) s += (s.empty() ? "" : ", ") + n;
+    return s.empty() ? "none" : s;
+}
+
+// How deep a value nests, counting no further than `limit`.
+int DepthOf(const json& v, int limit) {
+    if (limit <= 0 || !v.is_structured()) return 0;
+    int deepest = 0;
+    for (auto& e : v) deepest = std::max(deepest, DepthOf(e, limit - 1));
+    return deepest + 1;
+}
+
+std::string NameOf(const json& o) {
+    if (auto it = o.find("name"); it != o.end() && it->is_string()) return it->get<std::string>();
+    if (auto it = o.find("id"); it != o.end() && it->is_string()) return it->get<std::string>();
+    return "Object";
+}
+
+// The templates a file can see: its own block, then its includer's.
+struct Scope {
+    const json* templates = nullptr;
+    std::string file;
+    const Scope* outer = nullptr;
+};
+
+struct TemplateSource {
+    const json* doc = nullptr;
+    std::string file;
+    std::vector<std::string> path;
+    const Scope* scope = nullptr;  // null: a library template sees the library only
+    std::shared_ptr<const json> keep;
+};
+
+class Expander {
+  public:
+    Expander(const TypeRegistry& registry, SceneLibrary* library, const std::string& file)
+        : registry_(registry), library_(library), ctx_(registry, file) {}
+
+    json Document(const json& doc) {
+        json out = json::object();
+        out["objects"] = json::array();
+        out["templates"] = json::object();
+        out_ = &out;
+        Part(doc, ctx_.file, nullptr, out["objects"], 0, true);
+        if (out["templates"].empty()) out.erase("templates");
+        return out;
+    }
+
+  private:
+    // A scene or an included part: its templates, objects and includes.
+    void Part(const json& doc, const std::string& file, const Scope* outer, json& into, int depth,
+              bool isScene) {
+        if (!doc.is_object())
+            ctx_.Fail(isScene ? "a scene file is an object with \"objects\""
+                              : "an included file is an object with \"objects\"");
+        for (auto& [k, v] : doc.items())
+            if (k != "objects" && k != "templates" && k != "include") {
+                LoadContext::Step s(ctx_, k);
+                ctx_.Fail("unknown key '" + k + "' (a " + (isScene ? "scene" : "part") +
+                          " has: objects, templates, include)");
+            }
+        auto scope = std::make_unique<Scope>();
+        scope->file = file;
+        scope->outer = outer;
+        if (auto it = doc.find("templates"); it != doc.end()) {
+            LoadContext::Step s(ctx_, "templates");
+            if (!it->is_object()) ctx_.Fail("expected an object of named templates");
+            scope->templates = &*it;
+        }
+        const Scope& sc = *scopes_.emplace_back(std::move(scope));
+        if (sc.templates)
+            for (auto& [name, t] : sc.templates->items()) Publish(name, sc);
+        if (auto it = doc.find("objects"); it != doc.end()) {
+            LoadContext::Step s(ctx_, "objects");
+            if (!it->is_array()) ctx_.Fail("expected an array of objects");
+            for (std::size_t i = 0; i < it->size(); ++i) {
+                LoadContext::Step e(ctx_, i);
+                Into((*it)[i], sc, into, depth);
+            }
+        }
+        Includes(doc, sc, into, depth);
+    }
+
+    // A file's own template goes to the staged scene too (template fields use it).
+    void Publish(const std::string& name, const Scope& sc) {
+        TemplateSource src = Local(name, sc);
+        json& published = (*out_)["templates"];
+        if (auto it = published.find(name); it != published.end()) {
+            if (publishedFrom_[name] != src.doc)
+                ctx_.Fail("template '" + name + "' is defined twice (again in " + sc.file + ")");
+            return;
+        }
+        publishedFrom_[name] = src.doc;
+        published[name] = Expanded(name, src, 0);
+    }
+
+    void Includes(const json& holder, const Scope& sc, json& into, int depth) {
+        auto it = holder.find("include");
+        if (it == holder.end()) return;
+        LoadContext::Step s(ctx_, "include");
+        if (!it->is_array()) ctx_.Fail("expected an array of files to include");
+        for (std::size_t i = 0; i < it->size(); ++i) {
+            LoadContext::Step e(ctx_, i);
+            Include((*it)[i], sc, into, depth);
+        }
+    }
+
+    void Include(const json& name, const Scope& sc, json& into, int depth) {
+        if (!name.is_string()) ctx_.Fail("expected the name of a file in the scene folder");
+        if (!library_) ctx_.Fail("includes need the scene folder; this scene was given as text");
+        if (depth > kMaxSceneDepth) ctx_.Fail("includes nest too deeply");
+        std::string rel = name.get<std::string>();
+        std::filesystem::path file;
+        try {
+            file = library_->PartFile(rel);
+        } catch (const LoadError& e) {
+            ctx_.Fail(e.what());
+        }
+        const std::string shown = file.string();
+        for (auto& open : includeStack_)
+            if (open == shown) {
+                std::string chain;
+                for (auto& f : includeStack_) chain += f + " -> ";
+                ctx_.Fail("include cycle: " + chain + shown);
+            }
+        json doc = ParseSceneFile(file);
+        includeStack_.push_back(shown);
+        const auto savedFile = ctx_.file;
+        auto savedPath = std::move(ctx_.pathParts());
+        ctx_.file = shown;
+        ctx_.pathParts().clear();
+        Part(doc, shown, &sc, into, depth + 1, false);
+        ctx_.file = savedFile;
+        ctx_.pathParts() = std::move(savedPath);
+        includeStack_.pop_back();
+        parts_.push_back(std::move(doc));  // scopes point into it
+    }
+
+    // One element of an objects or children array.
+    void Into(const json& j, const Scope& sc, json& into, int depth) {
+        if (j.is_object() && j.size() == 1 && j.contains("include")) {
+            LoadContext::Step s(ctx_, "include");
+            return Include(j["include"], sc, into, depth);
+        }
+        into.push_back(Object(j, sc, depth));
+    }
+
+    json At() const { return json::array({ctx_.file, ctx_.Path()}); }
+
+    json Object(const json& j, const Scope& sc, int depth) {
+        if (depth > kMaxSceneDepth)
+            ctx_.Fail("objects nest more than " + std::to_string(kMaxSceneDepth) + " deep");
+        if (!j.is_object()) ctx_.Fail("expected an object");
+        for (auto& [k, v] : j.items())
+            if (!kObjectKeys.contains(k)) {
+                LoadContext::Step s(ctx_, k);
+                ctx_.Fail("unknown key '" + k +
+                          "' (an object has: id, name, tag, layer, active, persistent, "
+                          "position, rotation, scale, components, children, include, template, "
+                          "idPrefix, overrides)");
+            }
+        if (j.contains("template")) return Instance(j, sc, depth);
+        for (const char* k : {"idPrefix", "overrides"})
+            if (j.contains(k)) {
+                LoadContext::Step s(ctx_, k);
+                ctx_.Fail(std::string(k) + " belongs to a template instance");
+            }
+        json out = json::object();
+        for (auto& [k, v] : j.items())
+            if (k != "components" && k != "children" && k != "include") {
+                if (DepthOf(v, 8) >= 8) {
+                    LoadContext::Step s(ctx_, k);
+                    ctx_.Fail("value nests too deeply");
+                }
+                out[k] = v;
+            }
+        out["$at"] = At();
+        out["components"] = json::array();
+        AddComponents(j, out);
+        out["children"] = json::array();
+        AddChildren(j, sc, out, depth);
+        return out;
+    }
+
+    void AddComponents(const json& j, json& out) {
+        auto it = j.find("components");
+        if (it == j.end()) return;
+        LoadContext::Step s(ctx_, "components");
+        if (!it->is_array()) ctx_.Fail("expected an array of components");
+        for (std::size_t i = 0; i < it->size(); ++i) {
+            LoadContext::Step e(ctx_, i);
+            const json& c = (*it)[i];
+            if (!c.is_object()) ctx_.Fail("expected a component object with a \"type\"");
+            if (DepthOf(c, kMaxSceneDepth) >= kMaxSceneDepth) ctx_.Fail("values nest too deeply");
+            json copy = c;
+            copy["$at"] = At();
+            out["components"].push_back(std::move(copy));
+        }
+    }
+
+    void AddChildren(const json& j, const Scope& sc, json& out, int depth) {
+        if (auto it = j.find("children"); it != j.end()) {
+            LoadContext::Step s(ctx_, "children");
+            if (!it->is_array()) ctx_.Fail("expected an array of objects");
+            for (std::size_t i = 0; i < it->size(); ++i) {
+                LoadContext::Step e(ctx_, i);
+                Into((*it)[i], sc, out["children"], depth + 1);
+            }
+        }
+        Includes(j, sc, out["children"], depth + 1);
+    }
+
+    TemplateSource Local(const std::string& name, const Scope& sc) {
+        TemplateSource src;
+        src.doc = &(*sc.templates)[name];
+        src.file = sc.file;
+        src.path = {"templates", name};
+        src.scope = &sc;
+        return src;
+    }
+
+    std::optional<TemplateSource> Find(const std::string& name, const Scope* sc) {
+        for (; sc; sc = sc->outer)
+            if (sc->templates && sc->templates->contains(name)) return Local(name, *sc);
+        if (!library_) return std::nullopt;
+        TemplateSource src;
+        try {
+            auto lib = library_->TemplateSource(name);
+            if (!lib.doc) return std::nullopt;
+            src.keep = lib.doc;
+            src.doc = lib.doc.get();
+            src.file = lib.file.string();
+        } catch (const LoadError& e) {
+            ctx_.Fail(std::string("template '") + name + "': " + e.what());
+        }
+        return src;
+    }
+
+    // A template's tree expanded once per load, before any instance prefix.
+    const json& Expanded(const std::string& name, const TemplateSource& src, int depth) {
+        if (auto it = expanded_.find(src.doc); it != expanded_.end()) return it->second;
+        for (auto& open : templateStack_)
+            if (open.second == src.doc) {
+                std::string chain;
+                for (auto& t : templateStack_) chain += t.first + " -> ";
+                ctx_.Fail("template '" + name + "' uses itself: " + chain + name);
+            }
+        if (templateStack_.size() > 64) ctx_.Fail("templates nest more than 64 deep");
+        templateStack_.emplace_back(name, src.doc);
+        const auto savedFile = ctx_.file;
+        auto savedPath = std::move(ctx_.pathParts());
+        ctx_.file = src.file;
+        ctx_.pathParts() = src.path;
+        static const Scope kLibraryOnly;
+        json tree = Object(*src.doc, src.scope ? *src.scope : kLibraryOnly, depth);
+        ctx_.file = savedFile;
+        ctx_.pathParts() = std::move(savedPath);
+        templateStack_.pop_back();
+        return expanded_.emplace(src.doc, std::move(tree)).first->second;
+    }
+
+    json Instance(const json& j, const Scope& sc, int depth) {
+        std::string name;
+        {
+            LoadContext::Step s(ctx_, "template");
+            if (!j["template"].is_string()) ctx_.Fail("expected the name of a template");
+            name = j["template"].get<std::string>();
+        }
+        auto src = Find(name, &sc);
+        if (!src) {
+            LoadContext::Step s(ctx_, "template");
+            std::vector<std::string> known;
+            for (const Scope* s2 = &sc; s2; s2 = s2->outer)
+                if (s2->templates)
+                    for (auto& [n, t] : s2->templates->items()) known.push_back(n);
+            if (library_)
+                for (auto& n : library_->TemplateNames()) known.push_back(n);
+            ctx_.Fail("no template named '" + name + "' (templates: " + List(known) + ")");
+        }
+        json tree = Expanded(name, *src, depth + 1);
+
+        std::string prefix;
+        if (j.contains("idPrefix")) {
+            LoadContext::Step s(ctx_, "idPrefix");
+            if (!j["idPrefix"].is_string() || j["idPrefix"].get<std::string>().empty())
+                ctx_.Fail("an idPrefix is a non-empty string");
+            prefix = j["idPrefix"].get<std::string>();
+        } else if (j.contains("id") && j["id"].is_string()) {
+            prefix = j["id"].get<std::string>();
+        } else {
+            prefix = "~" + std::to_string(++privatePrefixes_);
+        }
+        // Inner ids move under the prefix; the root takes the instance's id.
+        std::unordered_map<std::string, std::string> ids;
+        Rename(tree, prefix, ids, true, j);
+        Remap(tree, ids);
+
+        for (auto& [k, v] : j.items())
+            if (kOverridableObjectKeys.contains(k) || k == "id" || k == "persistent") tree[k] = v;
+        if (j.contains("id") && !j.contains("name")) tree["name"] = j["id"];
+        tree["$at"] = At();
+        AddComponents(j, tree);
+        AddChildren(j, sc, tree, depth);
+        if (auto it = j.find("overrides"); it != j.end()) {
+            LoadContext::Step s(ctx_, "overrides");
+            Overrides(*it, tree, name);
+        }
+        return tree;
+    }
+
+    void Rename(json& o, const std::string& prefix,
+                std::unordered_map<std::string, std::string>& ids, bool root, const json& inst) {
+        auto it = o.find("id");
+        if (it != o.end() && it->is_string()) {
+            std::string old = it->get<std::string>();
+            std::string now = root && inst.contains("id") && inst["id"].is_string()
+                                  ? inst["id"].get<std::string>()
+                                  : prefix + "/" + old;
+            if (!o.contains("name")) o["name"] = old;
+            ids[old] = now;
+            *it = now;
+        }
+        if (auto c = o.find("children"); c != o.end())
+            for (auto& child : *c) Rename(child, prefix, ids, false, inst);
+    }
+
+    // References and binding targets inside the copy follow its new ids.
+    static void Remap(json& v, const std::unordered_map<std::string, std::string>& ids) {
+        if (v.is_object()) {
+            for (const char* key : {"ref", "target"}) {
+                auto it = v.find(key);
+                if (it == v.end() || !it->is_string()) continue;
+                if (std::string_view(key) == "target" && !v.contains("op")) continue;
+                if (auto m = ids.find(it->get<std::string>()); m != ids.end()) *it = m->second;
+            }
+            for (auto& [k, e] : v.items())
+                if (k != "$at" && k != "$over") Remap(e, ids);
+        } else if (v.is_array()) {
+            for (auto& e : v) Remap(e, ids);
+        }
+    }
+
+    json* FindInner(json& root, const std::string& path) {
+        json* o = &root;
+        if (path.empty() || path == ".") return o;
+        std::size_t start = 0;
+        while (start <= path.size()) {
+            std::size_t end = path.find('/', start);
+            if (end == std::string::npos) end = path.size();
+            std::string part = path.substr(start, end - start);
+            json* next = nullptr;
+            if (auto c = o->find("children"); c != o->end())
+                for (auto& child : *c)
+                    if (NameOf(child) == part) {
+                        next = &child;
+                        break;
+                    }
+            if (!next) return nullptr;
+            o = next;
+            start = end + 1;
+        }
+        return o;
+    }
+
+    void Overrides(const json& all, json& tree, const std::string& tname) {
+        if (!all.is_object())
+            ctx_.Fail("expected an object of inner paths (\"\" for the root) to overrides");
+        for (auto& [path, ov] : all.items()) {
+            LoadContext::Step s(ctx_, path);
+            json* target = FindInner(tree, path);
+            if (!target) {
+                std::vector<std::string> names;
+                for (auto& child : tree["children"]) names.push_back(NameOf(child));
+                ctx_.Fail("template '" + tname + "' has no object at '" + path +
+                          "' (its root's children: " + List(names) + ")");
+            }
+            if (!ov.is_object()) ctx_.Fail("expected an object of component types and object keys");
+            for (auto& [key, value] : ov.items()) {
+                LoadContext::Step k(ctx_, key);
+                if (kOverridableObjectKeys.contains(key)) {
+                    (*target)[key] = value;
+                    (*target)["$over"][key] = At();
+                    continue;
+                }
+                Component(*target, key, value, tname, path);
+            }
+        }
+    }
+
+    void Component(json& target, const std::string& key, const json& fields,
+                   const std::string& tname, const std::string& path) {
+        std::string type = key;
+        int nth = 0;  // 0: the only one
+        if (auto hash = key.find('#'); hash != std::string::npos) {
+            type = key.substr(0, hash);
+            try {
+                nth = std::stoi(key.substr(hash + 1));
+            } catch (const std::exception&) {
+                nth = -1;
+            }
+            if (nth < 1) ctx_.Fail("'" + key + "': write Type#N with N from 1");
+        }
+        const TypeInfo* info = registry_.Find(type);
+        if (!info || !info->isComponent)
+            ctx_.Fail("'" + key + "' is neither a component type nor an object key (" +
+                      "name, tag, layer, active, position, rotation, scale)");
+        std::vector<json*> matches;
+        std::vector<std::string> has;
+        for (auto& c : target["components"]) {
+            std::string t = c.value("type", "");
+            has.push_back(t);
+            if (t == type) matches.push_back(&c);
+        }
+        const std::string where =
+            "'" + (path.empty() ? std::string(".") : path) + "' in template '" + tname + "'";
+        if (matches.empty()) ctx_.Fail(where + " has no " + type + " (it has: " + List(has) + ")");
+        if (nth == 0 && matches.size() > 1)
+            ctx_.Fail(where + " has " + std::to_string(matches.size()) + " " + type +
+                      " components; write " + type + "#1 to " + type + "#" +
+                      std::to_string(matches.size()));
+        if (nth > static_cast<int>(matches.size()))
+            ctx_.Fail(where + " has only " + std::to_string(matches.size()) + " " + type);
+        json& comp = *matches[nth == 0 ? 0 : nth - 1];
+        if (!fields.is_object()) ctx_.Fail("expected an object of " + type + " fields");
+        for (auto& [f, v] : fields.items()) {
+            LoadContext::Step s(ctx_, f);
+            if (f != "enabled" && !info->Field(f)) {
+                std::vector<std::string> names;
+                for (auto& fi : info->fields) names.push_back(fi.name);
+                ctx_.Fail(type + " has no field '" + f + "' (fields: " + List(names) + ")");
+            }
+            if (DepthOf(v, kMaxSceneDepth) >= kMaxSceneDepth) ctx_.Fail("value nests too deeply");
+            comp[f] = v;
+            comp["$over"][f] = At();
+        }
+    }
+
+    const TypeRegistry& registry_;
+    SceneLibrary* library_;
+    LoadContext ctx_;
+    json* out_ = nullptr;
+    std::vector<std::unique_ptr<Scope>> scopes_;
+    std::vector<json> parts_;
+    std::vector<std::string> includeStack_;
+    std::vector<std::pair<std::string, const json*>> templateStack_;
+    std::map<const json*, json> expanded_;
+    std::map<std::string, const json*> publishedFrom_;
+    int privatePrefixes_ = 0;
+};
+
+void Strip(json& v) {
+    if (v.is_object()) {
+        v.erase("$at");
+        v.erase("$over");
+        for (auto& [k, e] : v.items()) Strip(e);
+    } else if (v.is_array()) {
+        for (auto& e : v) Strip(e);
+    }
+}
+
+}  // namespace
+
+json ExpandScene(const TypeRegistry& registry, const json& doc, const std::string& file,
+                 SceneLibrary* library) {
+    return Expander(registry, library, file).Document(doc);
+}
+
+json StripOrigins(const json& doc) {
+    json out = doc;
+    Strip(out);
+    return out;
+}
+
+}  // namespace dog

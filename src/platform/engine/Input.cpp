@@ -191,7 +191,8 @@ std::vector<std::string> Input::KeyNames() {
 
 std::vector<std::string> Input::ButtonNames() const {
     std::vector<std::string> out;
-    for (const auto& [name, b] : buttons_) out.push_back(name);
+    for (const auto& [name, index] : buttonNames_) out.push_back(name);
+    std::sort(out.begin(), out.end());
     return out;
 }
 

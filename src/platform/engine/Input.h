@@ -74,7 +74,8 @@ class Input : public WorldSystem {
     // so a script or a tool can refuse a misspelt name rather than wait on it forever.
     static bool IsKeyName(std::string_view name);
     static std::vector<std::string> KeyNames();
-    bool HasButton(std::string_view name) const { return buttons_.count(name) > 0; }
+    // Mapped, fed or read by the game so far.
+    bool HasButton(std::string_view name) const { return buttonNames_.count(name) > 0; }
     std::vector<std::string> ButtonNames() const;
 
     // ---- Resolving names (once; a name never fed reads as up or 0) ----

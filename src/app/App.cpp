@@ -21,6 +21,11 @@ void DeleteStoreFiles(Console& console, const std::filesystem::path& path) {
     for (const char* suffix : {"", "-wal", "-shm"}) {
         std::filesystem::path p = path.string() + suffix;
         std::error_code ec;
+        // Only files: a folder given as the store (even an empty one) is never deleted.
+        if (std::filesystem::is_directory(std::filesystem::symlink_status(p, ec))) {
+            console.Errorf("--fresh-store: {} is a folder; it is left as it is", p.string());
+            continue;
+        }
         std::filesystem::remove(p, ec);
         if (ec) console.Errorf("--fresh-store: cannot delete {}: {}", p.string(), ec.message());
     }

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -279,16 +280,30 @@ PlayScript ParsePlayScript(std::string_view text, std::string file, const PlayVe
 }
 
 PlayScript LoadPlayScript(const std::string& path) {
+    PlayScript bad;
+    bad.file = path;
+    std::error_code ec;
+    // A folder opens as a stream on Linux and reads as nothing: say what it is instead.
+    if (std::filesystem::is_directory(path, ec)) {
+        bad.errors.push_back(path + ": is a folder, not a play script");
+        return bad;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        PlayScript s;
-        s.file = path;
-        s.errors.push_back(path + ": cannot read the play script");
-        return s;
+        bad.errors.push_back(path + ": cannot read the play script");
+        return bad;
     }
     std::stringstream text;
     text << in.rdbuf();
-    return ParsePlayScript(text.str(), path);
+    if (in.bad()) {
+        bad.errors.push_back(path + ": cannot read the play script");
+        return bad;
+    }
+    PlayScript script = ParsePlayScript(text.str(), path);
+    // A run that does nothing would pass with "0 passed, 0 failed" and prove nothing.
+    if (script.errors.empty() && script.commands.empty())
+        script.errors.push_back(path + ": the play script has no commands");
+    return script;
 }
 
 }  // namespace dog

@@ -166,7 +166,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"clock advance soon", "is not a duration"},
         BadLine{"net dialup", "expected offline|carrier|wifi"},
         BadLine{"touch axis Horizontal", "missing an axis value"},
-        BadLine{"dump everything", "expected store|scene|events"}));
+        BadLine{"dump everything", "expected store|scene|events"},
+        // Numbers that would overflow a frame count or the clock, or hang the run.
+        BadLine{"wait 1e300", "at most 3600 seconds"}, BadLine{"wait 1e15", "at most 3600 seconds"},
+        BadLine{"wait-until scene Menu within 1e9", "within: at most 3600 seconds"},
+        BadLine{"clock advance 300000000000", "at most 3650d"},
+        BadLine{"clock advance 4000d", "at most 3650d"},
+        // Names that do not exist are refused with the known ones.
+        BadLine{"key down Spacee", "there is no key 'Spacee' (keys: a, b,"},
+        BadLine{"key up shiftt", "left shift"}));
 
 TEST(PlayScript, EveryBadLineIsReported) {
     PlayScript s = ParsePlayScript("wait x\nstart\nfrob\n", "two.play");

@@ -1,9 +1,11 @@
 #include "platform/engine/SceneExpand.h"
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/engine/SceneFile.h"
 #include "platform/engine/TypeRegistry.h"
@@ -54,10 +56,32 @@ struct TemplateSource {
     std::shared_ptr<const json> keep;
 };
 
+// While in scope the context reads another file (an include, a template);
+// restored on the way out, errors included.
+class Elsewhere {
+  public:
+    Elsewhere(LoadContext& ctx, std::string file, std::vector<std::string> path)
+        : ctx_(ctx),
+          file_(std::exchange(ctx.file, std::move(file))),
+          path_(std::exchange(ctx.pathParts(), std::move(path))) {}
+    ~Elsewhere() {
+        ctx_.file = std::move(file_);
+        ctx_.pathParts() = std::move(path_);
+    }
+    Elsewhere(const Elsewhere&) = delete;
+    Elsewhere& operator=(const Elsewhere&) = delete;
+
+  private:
+    LoadContext& ctx_;
+    std::string file_;
+    std::vector<std::string> path_;
+};
+
 class Expander {
   public:
-    Expander(const TypeRegistry& registry, SceneLibrary* library, const std::string& file)
-        : registry_(registry), library_(library), ctx_(registry, file) {}
+    Expander(const TypeRegistry& registry, SceneLibrary* library, const std::string& file,
+             std::vector<std::filesystem::path>* included)
+        : registry_(registry), library_(library), ctx_(registry, file), included_(included) {}
 
     json Document(const json& doc) {
         json out = json::object();
@@ -147,14 +171,13 @@ class Expander {
                 ctx_.Fail("include cycle: " + chain + shown);
             }
         json doc = ParseSceneFile(file);
+        if (included_ && std::find(included_->begin(), included_->end(), file) == included_->end())
+            included_->push_back(file);
         includeStack_.push_back(shown);
-        const auto savedFile = ctx_.file;
-        auto savedPath = std::move(ctx_.pathParts());
-        ctx_.file = shown;
-        ctx_.pathParts().clear();
-        Part(doc, shown, &sc, into, depth + 1, false);
-        ctx_.file = savedFile;
-        ctx_.pathParts() = std::move(savedPath);
+        {
+            Elsewhere there(ctx_, shown, {});
+            Part(doc, shown, &sc, into, depth + 1, false);
+        }
         includeStack_.pop_back();
         parts_.push_back(std::move(doc));  // scopes point into it
     }
@@ -270,14 +293,12 @@ class Expander {
             }
         if (templateStack_.size() > 64) ctx_.Fail("templates nest more than 64 deep");
         templateStack_.emplace_back(name, src.doc);
-        const auto savedFile = ctx_.file;
-        auto savedPath = std::move(ctx_.pathParts());
-        ctx_.file = src.file;
-        ctx_.pathParts() = src.path;
         static const Scope kLibraryOnly;
-        json tree = Object(*src.doc, src.scope ? *src.scope : kLibraryOnly, depth);
-        ctx_.file = savedFile;
-        ctx_.pathParts() = std::move(savedPath);
+        json tree;
+        {
+            Elsewhere there(ctx_, src.file, src.path);
+            tree = Object(*src.doc, src.scope ? *src.scope : kLibraryOnly, depth);
+        }
         templateStack_.pop_back();
         return expanded_.emplace(src.doc, std::move(tree)).first->second;
     }
@@ -461,6 +482,7 @@ class Expander {
     const TypeRegistry& registry_;
     SceneLibrary* library_;
     LoadContext ctx_;
+    std::vector<std::filesystem::path>* included_;
     json* out_ = nullptr;
     std::vector<std::unique_ptr<Scope>> scopes_;
     std::vector<json> parts_;
@@ -484,8 +506,8 @@ void Strip(json& v) {
 }  // namespace
 
 json ExpandScene(const TypeRegistry& registry, const json& doc, const std::string& file,
-                 SceneLibrary* library) {
-    return Expander(registry, library, file).Document(doc);
+                 SceneLibrary* library, std::vector<std::filesystem::path>* included) {
+    return Expander(registry, library, file, included).Document(doc);
 }
 
 json StripOrigins(const json& doc) {

@@ -326,8 +326,7 @@ class Expander {
         std::string prefix;
         if (j.contains("idPrefix")) {
             LoadContext::Step s(ctx_, "idPrefix");
-            if (!j["idPrefix"].is_string() || j["idPrefix"].get<std::string>().empty())
-                ctx_.Fail("an idPrefix is a non-empty string");
+            if (!j["idPrefix"].is_string()) ctx_.Fail("an idPrefix is a string");
             prefix = j["idPrefix"].get<std::string>();
         } else if (j.contains("id") && j["id"].is_string()) {
             prefix = j["id"].get<std::string>();
@@ -357,9 +356,11 @@ class Expander {
         auto it = o.find("id");
         if (it != o.end() && it->is_string()) {
             std::string old = it->get<std::string>();
+            // An empty prefix keeps the ids: a template built on another template.
             std::string now = root && inst.contains("id") && inst["id"].is_string()
                                   ? inst["id"].get<std::string>()
-                                  : prefix + "/" + old;
+                              : prefix.empty() ? old
+                                               : prefix + "/" + old;
             if (!o.contains("name")) o["name"] = old;
             ids[old] = now;
             *it = now;
@@ -421,6 +422,21 @@ class Expander {
             if (!ov.is_object()) ctx_.Fail("expected an object of component types and object keys");
             for (auto& [key, value] : ov.items()) {
                 LoadContext::Step k(ctx_, key);
+                if (key == "addComponents") {
+                    if (!value.is_array()) ctx_.Fail("expected an array of components to add");
+                    for (std::size_t i = 0; i < value.size(); ++i) {
+                        LoadContext::Step e(ctx_, i);
+                        const json& c = value[i];
+                        if (!c.is_object() || !c.contains("type"))
+                            ctx_.Fail("expected a component object with a \"type\"");
+                        if (DepthOf(c, kMaxSceneDepth) >= kMaxSceneDepth)
+                            ctx_.Fail("values nest too deeply");
+                        json copy = c;
+                        copy["$at"] = At();
+                        (*target)["components"].push_back(std::move(copy));
+                    }
+                    continue;
+                }
                 if (kOverridableObjectKeys.contains(key)) {
                     (*target)[key] = value;
                     (*target)["$over"][key] = At();

@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFiles{"BadKeyInPart",
                  {{"A.scene.json", R"({"include": ["p/x.json"]})"},
                   {"p/x.json", R"({"objects": [], "objcts": []})"}},
-                 "p/x.json: /objcts: unknown key 'objcts' (a part has"},
+                 "p/x.json: /objcts: unknown key 'objcts' (a part has: objects"},
         BadFiles{
             "BadOverridePathInPart",
             {{"A.scene.json", R"({"include": ["p/x.json"]})"},

@@ -89,6 +89,11 @@ class Expander {
         out["templates"] = json::object();
         out_ = &out;
         Part(doc, ctx_.file, nullptr, out["objects"], 0, true);
+        for (auto& o : out["objects"]) SubstituteObject(o);
+        // A published template keeps its "./" values: only an instance gives them a name.
+        inTemplates_ = true;
+        for (auto& [name, t] : out["templates"].items()) SubstituteObject(t);
+        inTemplates_ = false;
         if (out["templates"].empty()) out.erase("templates");
         return out;
     }
@@ -101,11 +106,27 @@ class Expander {
             ctx_.Fail(isScene ? "a scene file is an object with \"objects\""
                               : "an included file is an object with \"objects\"");
         for (auto& [k, v] : doc.items())
-            if (k != "objects" && k != "templates" && k != "include") {
+            if (k != "objects" && k != "templates" && k != "include" && k != "values") {
                 LoadContext::Step s(ctx_, k);
                 ctx_.Fail("unknown key '" + k + "' (a " + (isScene ? "scene" : "part") +
-                          " has: objects, templates, include)");
+                          " has: objects, templates, include, values)");
             }
+        if (auto it = doc.find("values"); it != doc.end()) {
+            LoadContext::Step s(ctx_, "values");
+            if (!it->is_object()) ctx_.Fail("expected an object of named values");
+            for (auto& [name, v] : it->items()) {
+                LoadContext::Step e(ctx_, name);
+                if (name.empty() || name.starts_with("./"))
+                    ctx_.Fail("a value's name is not empty and does not start with './'");
+                if (DepthOf(v, kMaxSceneDepth) >= kMaxSceneDepth)
+                    ctx_.Fail("value nests too deeply");
+                auto [slot, fresh] =
+                    values_.emplace(name, Named{v, ctx_.file + ": " + ctx_.Path()});
+                if (!fresh)
+                    ctx_.Fail("value '" + name + "' is defined twice (first at " + slot->second.at +
+                              ")");
+            }
+        }
         auto scope = std::make_unique<Scope>();
         scope->file = file;
         scope->outer = outer;
@@ -337,6 +358,7 @@ class Expander {
         std::unordered_map<std::string, std::string> ids;
         Rename(tree, prefix, ids, true, j);
         Remap(tree, ids);
+        if (!prefix.empty()) RelativeValues(tree, prefix);
 
         for (auto& [k, v] : j.items())
             if (kOverridableObjectKeys.contains(k) || k == "id" || k == "persistent") tree[k] = v;
@@ -367,6 +389,82 @@ class Expander {
         }
         if (auto c = o.find("children"); c != o.end())
             for (auto& child : *c) Rename(child, prefix, ids, false, inst);
+    }
+
+    // Every {"$value": NAME} of an object and its components, children after.
+    void SubstituteObject(json& o) {
+        for (auto& [k, v] : o.items()) {
+            if (k == "children" || k == "components" || k == "$at" || k == "$over") continue;
+            Elsewhere there(ctx_, "", {});
+            SetAt(o, k);
+            Substitute(v);
+        }
+        for (auto& c : o["components"])
+            for (auto& [k, v] : c.items()) {
+                if (k == "$at" || k == "$over") continue;
+                Elsewhere there(ctx_, "", {});
+                SetAt(c, k);
+                Substitute(v);
+            }
+        for (auto& child : o["children"]) SubstituteObject(child);
+    }
+
+    // Points the context at where `holder[key]` was written.
+    void SetAt(const json& holder, const std::string& key) {
+        const json* at = nullptr;
+        if (auto over = holder.find("$over"); over != holder.end() && over->contains(key))
+            at = &(*over)[key];
+        else if (auto a = holder.find("$at"); a != holder.end())
+            at = &*a;
+        if (!at || !at->is_array() || at->size() != 2) return;
+        ctx_.file = (*at)[0].get<std::string>();
+        std::string path = (*at)[1].get<std::string>();
+        ctx_.pathParts().clear();
+        if (path != "/") ctx_.pathParts().push_back(path.substr(1));
+        if (!holder.contains("$over") || !holder["$over"].contains(key))
+            ctx_.pathParts().push_back(key);
+    }
+
+    void Substitute(json& v) {
+        if (v.is_object()) {
+            if (v.size() == 1 && v.contains("$value")) {
+                LoadContext::Step s(ctx_, "$value");
+                if (!v["$value"].is_string()) ctx_.Fail("expected the name of a value");
+                std::string name = v["$value"].get<std::string>();
+                if (inTemplates_ && name.starts_with("./")) return;
+                auto it = values_.find(name);
+                if (it == values_.end())
+                    ctx_.Fail("no value named '" + name + "' (values are defined in a file's " +
+                              "\"values\"; './NAME' in a template is the instance's PREFIX/NAME)");
+                v = it->second.value;
+                return;
+            }
+            for (auto& [k, e] : v.items()) {
+                LoadContext::Step s(ctx_, k);
+                Substitute(e);
+            }
+        } else if (v.is_array()) {
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                LoadContext::Step s(ctx_, i);
+                Substitute(v[i]);
+            }
+        }
+    }
+
+    // "./NAME" values inside a template copy belong to the instance.
+    static void RelativeValues(json& v, const std::string& prefix) {
+        if (v.is_object()) {
+            if (v.size() == 1 && v.contains("$value") && v["$value"].is_string()) {
+                std::string name = v["$value"].get<std::string>();
+                if (name.starts_with("./"))
+                    v["$value"] = (prefix.empty() ? "" : prefix + "/") + name.substr(2);
+                return;
+            }
+            for (auto& [k, e] : v.items())
+                if (k != "$at" && k != "$over") RelativeValues(e, prefix);
+        } else if (v.is_array()) {
+            for (auto& e : v) RelativeValues(e, prefix);
+        }
     }
 
     // References and binding targets inside the copy follow its new ids.
@@ -507,6 +605,12 @@ class Expander {
     std::map<const json*, json> expanded_;
     std::map<std::string, const json*> publishedFrom_;
     int privatePrefixes_ = 0;
+    bool inTemplates_ = false;
+    struct Named {
+        json value;
+        std::string at;  // where it is defined, for a second definition's error
+    };
+    std::map<std::string, Named, std::less<>> values_;
 };
 
 void Strip(json& v) {

@@ -85,6 +85,26 @@ TEST_F(PrefabTest, NestedPrefabsAndOverridesIntoThem) {
     EXPECT_EQ(tw.Get<Holder>("look").targets[0].get(), &tw.Obj("H/Back/Knob"));
 }
 
+// A text used in two places is written once, as a named value.
+TEST_F(PrefabTest, NamedValuesAreWrittenOnceAndInstancesOwnTheirRelativeOnes) {
+    tw.Load(R"({"values": {"A/label": "alpha", "B/label": "beta", "count": 4},
+      "templates": {"Tag": {"components": [{"type": "Probe", "label": {"$value": "./label"}}]}},
+      "objects": [{"id": "A", "template": "Tag"}, {"id": "B", "template": "Tag"},
+                  {"id": "h", "components": [{"type": "Holder", "count": {"$value": "count"},
+                                              "word": {"$value": "A/label"}}]}]})");
+    EXPECT_EQ(tw.Get<Probe>("A").label, "alpha");
+    EXPECT_EQ(tw.Get<Probe>("B").label, "beta");
+    EXPECT_EQ(tw.Get<Holder>("h").count, 4);
+    EXPECT_EQ(tw.Get<Holder>("h").word, "alpha");
+    EXPECT_NE(
+        LoadError(
+            R"({"objects": [{"components": [{"type": "Holder", "word": {"$value": "nope"}}]}]})")
+            .find("/objects/0/components/0/word/$value: no value named 'nope'"),
+        std::string::npos);
+    EXPECT_NE(LoadError(R"({"values": {"x": 1, "./y": 2}, "objects": []})").find("/values/./y"),
+              std::string::npos);
+}
+
 struct BadPrefab {
     const char* name;
     const char* json;

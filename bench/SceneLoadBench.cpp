@@ -60,8 +60,7 @@ BENCHMARK(BM_LoadMainSceneOneFile)->Unit(benchmark::kMillisecond);
 
 // 5,000 instances of a three-object prefab, each with its prefix, a position
 // and an override, and inner references to remap.
-void BM_Load5000PrefabInstances(benchmark::State& state) {
-    Game g;
+std::string PrefabSceneText() {
     nlohmann::json objects = nlohmann::json::array();
     for (int i = 0; i < 5000; ++i)
         objects.push_back({{"template", "Post"},
@@ -72,7 +71,31 @@ void BM_Load5000PrefabInstances(benchmark::State& state) {
         "components": [{"type": "Marker", "target": {"ref": "Lamp"}}],
         "children": [{"id": "Lamp", "components": [{"type": "Marker", "target": {"ref": "Post"}}]},
                      {"id": "Base", "position": [0, -1, 0]}]})");
-    std::string text = nlohmann::json{{"templates", {{"Post", post}}}, {"objects", objects}}.dump();
+    return nlohmann::json{{"templates", {{"Post", post}}}, {"objects", objects}}.dump();
+}
+
+// Expansion alone: JSON text to the plain document the stager reads.
+void BM_Expand5000PrefabInstances(benchmark::State& state) {
+    Game g;
+    nlohmann::json doc = nlohmann::json::parse(PrefabSceneText());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ExpandScene(g.registry, doc, "posts.scene.json", nullptr));
+}
+BENCHMARK(BM_Expand5000PrefabInstances)->Unit(benchmark::kMillisecond);
+
+// Parsed, expanded and staged, not yet in the world.
+void BM_Stage5000PrefabInstances(benchmark::State& state) {
+    Game g;
+    std::string text = PrefabSceneText();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(StageSceneText(g.world, text, "posts.scene.json"));
+}
+BENCHMARK(BM_Stage5000PrefabInstances)->Unit(benchmark::kMillisecond);
+
+// Staged and swapped in (the previous copy is destroyed in the same step).
+void BM_Load5000PrefabInstances(benchmark::State& state) {
+    Game g;
+    std::string text = PrefabSceneText();
     for (auto _ : state)
         g.world.LoadStaged(StageSceneText(g.world, text, "posts.scene.json"), "Posts");
     state.counters["objects"] = 15000;

@@ -24,8 +24,7 @@ void BoneParticle::OnVolumeEnter(Collider& other) {
     SetActive(glow, false);
     SetActive(BoneEffect, true);
     if (SceneObject* root = Mainparent.get()) world().Destroy(root, kRemoveAfter);
-    SettingsStore& store = world().store();
-    store.SetInt(keys::TotalScore, store.GetInt(keys::TotalScore) + kCoins);
+    GameData::GrantCoins(world().store(), kCoins);
     if (auto* box = GetComponent<BoxCollider>()) box->SetEnabled(false);
 }
 

@@ -9,6 +9,7 @@
 #include "app/Registration.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/UiSystem.h"
 
 namespace dog {
 
@@ -91,6 +92,7 @@ App::App(AppOptions options) : options_(std::move(options)), scenes_(ScenesDirOf
     world_->SetHeadless(options_.headless);
     if (options_.headless) world_->clock().UseSimulated(HeadlessClockStart());
     if (options_.seed) world_->random().Seed(*options_.seed);
+    world_->System<UiSystem>();  // Escape reaches the screens' cancel buttons from the first frame
     world_->System<Application>().SetAllowedUrls(LoadAllowedUrls(
         (options_.configDir.empty() ? DefaultConfigDir() : options_.configDir) / "links.json",
         console_));

@@ -3,6 +3,9 @@
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/App.h"
 #include "app/PlayScript.h"
@@ -35,9 +38,37 @@ constexpr const char* kHeadlessHint =
 struct WindowArgs {
     std::string screenshot;
     double after = 3.0;
+    int benchFrames = 0;
+    int msaa = 4;
+    int width = 1280, height = 720;
+    std::string start = "Firstloading";
     std::string store;
     std::string scenes;
+    std::vector<std::string> taps, holds, releases;  // each "SECONDS:TARGET"
 };
+
+// "SECONDS:TARGET" of a timed window action: the seconds and the rest, or
+// nothing when the text is not of that form.
+std::optional<std::pair<double, std::string>> SplitTimed(const std::string& text) {
+    const auto colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return std::nullopt;
+    try {
+        std::size_t used = 0;
+        const double at = std::stod(text.substr(0, colon), &used);
+        if (used != colon || !(at >= 0.0 && at <= 3600.0)) return std::nullopt;
+        return std::pair{at, text.substr(colon + 1)};
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+const CLI::Validator kTimed(
+    [](std::string& text) {
+        return SplitTimed(text)
+                   ? std::string()
+                   : "expected SECONDS:TARGET with 0..3600 seconds, got '" + text + "'";
+    },
+    "SECONDS:TARGET");
 
 // Plays in a window; without one (no display, or a build without rendering)
 // says how to run headless instead.
@@ -52,10 +83,23 @@ int PlayInWindow(const WindowArgs& a, std::ostream& err) {
     o.scenesDir = a.scenes.empty() ? DefaultScenesDir() : std::filesystem::path(a.scenes);
     o.storePath = a.store.empty() ? SettingsStore::DefaultPath() : std::filesystem::path(a.store);
     App app(o);
-    if (!app.Boot("Firstloading")) return 2;
+    if (!app.Boot(a.start)) return 2;
     WindowOptions w;
     w.screenshotPath = a.screenshot;
     w.afterSeconds = a.after;
+    w.benchFrames = a.benchFrames;
+    w.msaa = a.msaa;
+    w.width = a.width;
+    w.height = a.height;
+    auto add = [&](const std::vector<std::string>& list, WindowAction::Kind kind) {
+        for (const std::string& text : list) {
+            auto [at, target] = *SplitTimed(text);  // checked when the command line was read
+            w.actions.push_back({at, kind, target});
+        }
+    };
+    add(a.taps, WindowAction::Kind::Tap);
+    add(a.holds, WindowAction::Kind::Hold);
+    add(a.releases, WindowAction::Kind::Release);
     return RunWindow(app.world(), app.store(), app.console(), w);
 #else
     (void)a;
@@ -135,6 +179,20 @@ int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
                    "Save a PNG of the window after --after seconds, then exit");
     app.add_option("--after", window.after, "Seconds of play before the screenshot")
         ->check(CLI::Range(0.0, 3600.0));
+    app.add_option("--bench-frames", window.benchFrames,
+                   "Time N frames in the window, print their distribution and the draw calls, exit")
+        ->check(CLI::Range(1, 1000000));
+    app.add_option("--msaa", window.msaa, "Multisampling samples per pixel (0 = none)")
+        ->check(CLI::Range(0, 16));
+    app.add_option("--width", window.width, "Window width (px)")->check(CLI::Range(64, 8192));
+    app.add_option("--height", window.height, "Window height (px)")->check(CLI::Range(64, 8192));
+    app.add_option("--start", window.start, "Scene to boot into (default: Firstloading)");
+    app.add_option("--tap", window.taps, "SECONDS:PATH: tap the button at PATH after SECONDS")
+        ->check(kTimed);
+    app.add_option("--hold", window.holds, "SECONDS:KEY: hold KEY down from SECONDS on")
+        ->check(kTimed);
+    app.add_option("--release", window.releases, "SECONDS:KEY: let KEY go at SECONDS")
+        ->check(kTimed);
     app.add_option("--store", window.store,
                    "Settings store file (default: " + SettingsStore::DefaultPath().string() + ")");
     app.add_option("--scenes", window.scenes,

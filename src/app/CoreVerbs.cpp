@@ -43,9 +43,12 @@ void ParseMove(ScriptLine& l, Command& c) {
 void ParseExpect(ScriptLine& l, Command& c) {
     auto usage = [&](const char* u) { l.SetUsage(std::string("usage: ") + u); };
     std::string what = l.OneOf("what to expect", {"scene", "store", "active", "inactive", "text",
-                                                  "field", "event", "log", "sound"});
+                                                  "field", "event", "log", "sound", "cursor"});
     c.verb = "expect " + what;
-    if (what == "scene") {
+    if (what == "cursor") {
+        usage("expect cursor locked|free");
+        c.name = l.OneOf("a cursor state", {"locked", "free"});
+    } else if (what == "scene") {
         usage("expect scene NAME");
         c.name = l.Word("a scene");
     } else if (what == "store") {
@@ -96,6 +99,14 @@ void RunExpect(ScriptRunner& r, const Command& c) {
         if (!o) return r.Check(c, false, expected, "no object at that path");
         bool active = o->activeInHierarchy();
         r.Check(c, active == want, expected, active ? "it active" : "it inactive");
+    } else if (c.verb == "expect cursor") {
+        // Locked is hidden and held in the window; free is shown and loose.
+        r.RequireStarted(c);
+        const Input& in = world.System<Input>();
+        std::string now = in.cursorLocked() ? "locked" : "free";
+        now += in.cursorVisible() ? " and shown" : " and hidden";
+        r.Check(c, now == (c.name == "locked" ? "locked and hidden" : "free and shown"),
+                "cursor " + c.name, "cursor " + now);
     } else if (c.verb == "expect text") {
         r.ExpectText(c);
     } else if (c.verb == "expect field") {
@@ -194,15 +205,18 @@ void AddCoreVerbs(PlayVerbs& verbs) {
                                                           : NetReach::Wifi;
                    r.app().world().System<Application>().SetReachability(reach);
                }});
-    verbs.Add({"clock", "clock advance DURATION",
+    verbs.Add({"clock", "clock advance [-]DURATION",
                [](ScriptLine& l, Command& c) {
                    l.OneOf("advance", {"advance"});
                    const ScriptToken& t = l.Take("a duration");
-                   auto d = t.quoted ? std::nullopt : ParseDuration(t.text);
+                   // A leading '-' sets the clock back (a player changing the phone's date).
+                   bool back = !t.quoted && t.text.starts_with('-');
+                   auto d = t.quoted ? std::nullopt
+                                     : ParseDuration(std::string_view(t.text).substr(back ? 1 : 0));
                    if (!d)
                        throw ScriptLineError("'" + t.text +
-                                             "' is not a duration (e.g. 24h, 90m, 5s, 1h30m)");
-                   c.seconds = *d;
+                                             "' is not a duration (e.g. 24h, 90m, 5s, 1h30m, -2h)");
+                   c.seconds = back ? -*d : *d;
                },
                [](ScriptRunner& r, const Command& c) {
                    r.app().world().clock().Advance(std::chrono::seconds(std::llround(c.seconds)));
@@ -215,7 +229,7 @@ void AddCoreVerbs(PlayVerbs& verbs) {
                    r.RequireStarted(c);
                    r.app().world().System<Application>().SetPaused(c.verb == "app pause");
                }});
-    verbs.Add({"expect", "expect scene|store|active|inactive|text|field|event|log|sound ...",
+    verbs.Add({"expect", "expect scene|store|active|inactive|text|field|event|log|sound|cursor ...",
                ParseExpect, RunExpect});
     verbs.Add(
         {"dump", "dump store | dump scene | dump events",

@@ -9,8 +9,9 @@
 //   key down|up NAME                   button down|up NAME
 //   move PATH|tag:TAG to PATH|tag:TAG|X,Y,Z
 //   ads fill on|off [FORMAT] | ads reward | ads close | ads fail-show
-//   net offline|carrier|wifi           clock advance DURATION (24h, 90m, 5s, 1h30m, 2d)
-//   app pause | app resume             include FILE (relative to this script)
+//   net offline|carrier|wifi           clock advance [-]DURATION (24h, 90m, 5s, 1h30m, 2d)
+//   app pause | app resume             expect cursor locked|free
+//   include FILE (relative to this script)
 //   expect scene NAME                  expect store KEY OP VALUE|absent
 //   expect active PATH | expect inactive PATH
 //   expect text PATH OP "TEXT"         expect field [PATH:]TYPE.FIELD OP VALUE

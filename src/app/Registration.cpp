@@ -14,7 +14,12 @@
 #include "platform/locomotion/Locomotion.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
+#include "platform/rpg_toolkit/RpgToolkit.h"
+#include "platform/timed_prizes/TimedPrizes.h"
 #include "platform/touch/TouchControls.h"
+#include "rpg/Rpg.h"
+#include "services/Prompts.h"
+#include "world/WorldBehaviours.h"
 
 namespace dog {
 
@@ -27,12 +32,17 @@ void RegisterAll(TypeRegistry& registry) {
     RegisterLocomotion(registry);
     RegisterTouch(registry);
     RegisterNavigation(registry);
+    RegisterRpgToolkit(registry);
     RegisterAppTypes(registry);
+    RegisterTimedPrizes(registry);
     RegisterAds(registry);
     RegisterFrontEnd(registry);
     RegisterLevel(registry);
     RegisterCharacters(registry);
     RegisterActivities(registry);
+    RegisterPrompts(registry);
+    RegisterWorldBehaviours(registry);
+    RegisterRpg(registry);
 }
 
 // One line per subsystem that brings play-script verbs of its own.

@@ -13,6 +13,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/UiSystem.h"
 #include "platform/touch/TouchControls.h"
 
 namespace dog {
@@ -185,24 +186,14 @@ void ScriptRunner::WaitUntilScene(const Command& c) {
           "scene " + world.sceneName());
 }
 
+// A tap is a click at the button's centre, decided as the window decides one.
 void ScriptRunner::Tap(const Command& c) {
     RequireStarted(c);
     const std::string expected = "a tappable button at " + c.path;
     SceneObject* o = app_.world().FindByPath(c.path, true);
     if (!o) return Check(c, false, expected, "no object at that path");
-    Component* button = o->GetComponent("Button");
-    if (!button) return Check(c, false, expected, "no Button on it");
-    if (!o->activeInHierarchy()) return Check(c, false, expected, "it inactive");
-    if (!button->enabled()) return Check(c, false, expected, "its Button disabled");
-    if (const FieldInfo* f = button->type().Field("interactable"))
-        if (f->show(button->type().fromComponent(button)) != "true")
-            return Check(c, false, expected, "it not interactable");
-    // A disabled canvas stops every click below it, as it does for the player.
-    for (const SceneObject* p = o; p; p = p->parent())
-        if (const Component* canvas = p->GetComponent("Canvas"); canvas && !canvas->enabled())
-            return Check(c, false, expected, "its Canvas on " + p->Path() + " disabled");
-    bool clicked = app_.world().CallOp(*button, "Click");
-    Check(c, clicked, expected, "the click failing: " + LastConsoleLine(app_.console()));
+    std::string blocked = app_.world().System<UiSystem>().Tap(*o);
+    Check(c, blocked.empty(), expected, blocked);
 }
 
 SceneObject* ScriptRunner::FindObject(const std::string& pathOrTag) const {

@@ -1,5 +1,8 @@
 #include "characters/DogController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "level/GameManager.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/SceneFile.h"
@@ -7,6 +10,7 @@
 #include "platform/engine/UiControls.h"
 #include "platform/engine/World.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/touch/TouchControls.h"
 
@@ -77,12 +81,43 @@ void DogController::StartJump() {
 
 void DogController::FinishJump() {
     Jump = false;
+    RestoreCapsule();  // first: standing the body back up would wake it
     if (Rigidbody* body = rb.get()) body->Sleep();
-    RestoreCapsule();
 }
 
+// The lifted capsule let the body sink by the lift while it carried the dog;
+// putting the capsule back alone would leave the body that far in the ground
+// (asleep, nothing pushes it out). So the body is stood back on the ground
+// under it: the standing capsule's lowest point goes to the first surface
+// below the capsule's centre, or, with no ground in reach, up by the lift.
 void DogController::RestoreCapsule() {
-    if (CapsuleCollider* c = playerCollider.get()) c->center = centerValues;
+    CapsuleCollider* c = playerCollider.get();
+    if (!c) return;
+    Transform& t = transform();
+    const glm::vec3 scale = t.lossyScale();
+    const float lift = (t.rotation() * ((c->center - centerValues) * scale)).y;
+    c->center = centerValues;
+    if (!rb.get()) return;
+    glm::vec3 at = t.position() + glm::vec3(0, lift, 0);
+    // Half the standing capsule's height below its centre (upright dog).
+    const float below = c->direction == 1
+                            ? std::max(c->height * 0.5f, c->radius) * std::abs(scale.y)
+                            : c->radius * std::max(std::abs(scale.x), std::abs(scale.z));
+    const float centreY = (t.rotation() * (centerValues * scale)).y;
+    auto& physics = world().System<PhysicsWorld>();
+    physics.SyncTransforms();
+    const glm::vec3 from = at + glm::vec3(0, centreY, 0);
+    for (const RaycastHit& hit :
+         physics.RaycastAll(from, {0, -1, 0}, below + kGroundReach, kDefaultRaycastLayers)) {
+        bool own = false;  // the dog's own colliders (and its children's)
+        for (const SceneObject* o = &hit.collider->object(); o && !own; o = o->parent())
+            own = o == &object();
+        if (own) continue;
+        at.y = hit.point.y + below - centreY;
+        break;
+    }
+    t.SetPosition(at);
+    physics.SyncTransforms();  // the move wakes the body now, before the landing puts it to sleep
 }
 
 void DogController::Eat() {

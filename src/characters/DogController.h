@@ -21,6 +21,7 @@ class DogController : public Component {
     static inline Ref<DogController> instance;
 
     static constexpr glm::vec3 kJumpImpulse{0, 0, 160};  // N·s, along the dog's facing
+    static constexpr float kGroundReach = 2.5f;  // m below the landed dog searched for ground
 
     Ref<Animator> animator;  // where "Attack" and "Jump" play
     bool Jump = false;       // from take-off to landing; the jump button is ignored meanwhile

@@ -93,6 +93,12 @@ class GameData {
 
     // Reset progress: deletes every key at once, back to the fresh-install state.
     static void DeleteAllProgress(SettingsStore& store);
+
+    // A coin balance after a grant, held at the int maximum: a player who
+    // collects that many never wraps round to a debt.
+    static int CoinsAfter(int balance, int grant);
+    // Adds to "TotalScore" (saturating) and gives the new balance.
+    static int GrantCoins(SettingsStore& store, int grant);
 };
 
 }  // namespace dog

@@ -142,8 +142,9 @@ void InAppManager::BuyDogs() {
     const int price = std::max(0, PriceOf(count));
     if (!key.empty() && store.GetInt(keys::TotalScore) >= price) {
         world().console().Logf("DogPrice :{}", price);
-        store.SetInt(key, 1);
-        store.SetInt(keys::TotalScore, store.GetInt(keys::TotalScore) - price);
+        // The dog and its price in one write: never a dog for free, never coins for nothing.
+        store.Write(SettingsStore::Batch().Int(key, 1).Int(keys::TotalScore,
+                                                           store.GetInt(keys::TotalScore) - price));
         ShowAvailable("Available");
         if (SoundManager* s = Sound()) s->PlayDogBuySound();
         if (count == 1) world().System<AnalyticsService>().LogEvent("Dog_Two_Unlocked");

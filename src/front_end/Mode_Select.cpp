@@ -14,9 +14,7 @@ void Click() {
 }  // namespace
 
 void Mode_Select::careermode_click() {
-    SettingsStore& store = world().store();
-    store.SetInt(keys::RaceMode, 0);
-    store.SetInt(keys::FreeRoamMode, 0);
+    world().store().Write(SettingsStore::Batch().Int(keys::RaceMode, 0).Int(keys::FreeRoamMode, 0));
     Click();
     world().LoadScene("LevelSelection");
 }
@@ -24,18 +22,16 @@ void Mode_Select::careermode_click() {
 void Mode_Select::FreeRoam_click() {
     Click();
     world().LoadScene("Loading");
-    SettingsStore& store = world().store();
-    store.SetInt(keys::FreeRoamMode, 1);
-    store.SetInt(keys::RaceMode, 0);
+    world().store().Write(SettingsStore::Batch().Int(keys::FreeRoamMode, 1).Int(keys::RaceMode, 0));
 }
 
 void Mode_Select::Racemode_click() {
     Click();
     world().LoadScene("Loading");
-    SettingsStore& store = world().store();
-    store.SetInt(keys::FreeRoamMode, 0);
-    store.SetInt(keys::RaceMode, 1);
-    GameData::SetCurrentLevel(store, kRaceLevel);
+    world().store().Write(SettingsStore::Batch()
+                              .Int(keys::FreeRoamMode, 0)
+                              .Int(keys::RaceMode, 1)
+                              .Int(keys::CurrentLevel, kRaceLevel));
 }
 
 void Mode_Select::backbtn_click() {

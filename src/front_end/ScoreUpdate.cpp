@@ -6,6 +6,10 @@
 
 namespace dog {
 
+void ScoreUpdate::OnEnable() {
+    OnFrame();
+}
+
 void ScoreUpdate::OnFrame() {
     if (Text* t = Score.get()) t->SetText(std::to_string(world().store().GetInt(keys::TotalScore)));
 }

@@ -77,12 +77,14 @@ std::string ShopManager::CountdownText(std::chrono::seconds left) {
 
 // ---- Panels and buttons ------------------------------------------------------
 
+// The balance is shown as the store opens, not only after the next grant.
 void ShopManager::OnEnable() {
-    SetShown(Coins, true);
+    CoinsShop();
 }
 
 void ShopManager::CoinsShop() {
     SetShown(Coins, true);
+    SetLabel(ScoreTxt, std::to_string(world().store().GetInt(keys::TotalScore)));
 }
 
 void ShopManager::CloseShop() {
@@ -154,25 +156,28 @@ void ShopManager::CoinSystem() {
                                watched);
         watched = 0;
     }
-    const int balance = store.GetInt(keys::TotalScore) + kCoinsPerVideo;
-    store.SetInt(keys::TotalScore, balance);
-    SetLabel(ScoreTxt, std::to_string(balance));
-    store.SetInt(keys::watchv, ++watched);
-    SetLabel(coinstimer, kWatchVideo);
+    // The grant, the count and (on the last video) the lock with its end
+    // moment go in one write: a kill between them must not leave a lock
+    // without its end, nor coins without the video counted.
+    const int balance = GameData::CoinsAfter(store.GetInt(keys::TotalScore), kCoinsPerVideo);
+    SettingsStore::Batch batch;
+    batch.Int(keys::TotalScore, balance).Int(keys::watchv, ++watched);
     if (watched == kVideosPerWindow) {
-        store.SetInt(keys::watchtime, 1);
         nexttade = std::chrono::floor<std::chrono::seconds>(world().clock().Now()) + kWindowLock;
-        store.SetString(keys::Firstdate, FormatDate(nexttade));
+        batch.Int(keys::watchtime, 1).String(keys::Firstdate, FormatDate(nexttade));
     }
+    store.Write(batch);
+    SetLabel(ScoreTxt, std::to_string(balance));
+    SetLabel(coinstimer, kWatchVideo);
 }
 
 void ShopManager::Reopen() {
-    SettingsStore& store = world().store();
-    store.SetInt(keys::watchv, 0);
-    store.SetInt(keys::watchtime, 0);
+    world().store().Write(SettingsStore::Batch()
+                              .Int(keys::watchv, 0)
+                              .Int(keys::watchtime, 0)
+                              .String(keys::Firstdate, ""));
     SetLabel(coinstimer, kWatchVideo);
     SetVideoButton(true);
-    store.SetString(keys::Firstdate, "");
 }
 
 // The window is locked by either key ("watchtime" 1, or three videos granted),

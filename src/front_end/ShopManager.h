@@ -32,7 +32,7 @@ class ShopManager : public Component {
     // End of the current countdown (the moment "Firstdate" holds).
     static inline WallClock::TimePoint nexttade{};
 
-    void OnEnable() override;  // shows Coins
+    void OnEnable() override;  // shows Coins and the balance
     void OnFrame() override;   // grants a pending reward, then the countdown step
 
     void CoinsShop();

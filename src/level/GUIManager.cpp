@@ -87,7 +87,7 @@ void GUIManager::ShowSuccess() {
     Invoke("ShowStarPanel", kCongratulationSeconds);
     world().System<AnalyticsService>().LogEvent(
         fmt::format("Level_Success :{}", GameData::GetCurrentLevel(store)));
-    store.SetInt(keys::TotalScore, store.GetInt(keys::TotalScore) + kSuccessCoins);
+    GameData::GrantCoins(store, kSuccessCoins);
 }
 
 void GUIManager::ShowStarPanel() {
@@ -262,10 +262,12 @@ void GUIManager::NextLevel() {
 // finishing the newest unlocks exactly one more.
 void GUIManager::AdvanceCareer() {
     SettingsStore& store = world().store();
-    int saved = store.GetInt(keys::SavedLevel);
-    int next = GameData::GetCurrentLevel(store) + 1;
-    GameData::SetCurrentLevel(store, next);
-    if (saved < next) store.SetInt(keys::SavedLevel, store.GetInt(keys::SavedLevel) + 1);
+    const int saved = store.GetInt(keys::SavedLevel);
+    const int next = GameData::GetCurrentLevel(store) + 1;
+    SettingsStore::Batch batch;
+    batch.Int(keys::CurrentLevel, next);
+    if (saved < next) batch.Int(keys::SavedLevel, saved + 1);
+    store.Write(batch);
 }
 
 void GUIManager::HomeSuccess() {
@@ -310,8 +312,7 @@ void GUIManager::ShowCongrats() {
     SceneObject* panel = congratsPanel2x.get();
     if (!panel) return;
     panel->SetActive(true);
-    SettingsStore& store = world().store();
-    store.SetInt(keys::TotalScore, store.GetInt(keys::TotalScore) + kSuccessCoins);
+    GameData::GrantCoins(world().store(), kSuccessCoins);
 }
 
 void GUIManager::WatchVideoForGerman() {
@@ -326,10 +327,10 @@ void GUIManager::WatchVideoForGerman() {
 void GUIManager::reward() {
     Click();
     SceneChange();
-    SettingsStore& store = world().store();
-    store.SetInt(keys::Tutorial, 1);
+    // the next visit plays the offered dog, with the tutorial done
+    world().store().Write(
+        SettingsStore::Batch().Int(keys::Tutorial, 1).Int(keys::PlayerSelected, 1));
     world().LoadScene("MainScene");
-    store.SetInt(keys::PlayerSelected, 1);  // the next visit plays the offered dog
 }
 
 void GUIManager::TutorialComplete() {

@@ -5,6 +5,8 @@
 #include "level/NavmeshPathDraw.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
+#include "platform/locomotion/AnimalController.h"
+#include "platform/locomotion/AnimalInput.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace dog::links {
@@ -37,8 +39,9 @@ bool SetField(Component& c, std::string_view field, const json& value) {
     }
 }
 
-Component* DogPart(SceneObject& dog, std::string_view type, std::string_view lost) {
-    Component* c = dog.GetComponent(type);
+template <class T>
+T* DogPart(SceneObject& dog, std::string_view type, std::string_view lost) {
+    T* c = dog.GetComponent<T>();
     if (!c) dog.world().console().Logf("dog '{}' has no {}; {}", dog.Path(), type, lost);
     return c;
 }
@@ -62,14 +65,16 @@ void AimPathGuide(World& world, SceneObject* destination) {
 }
 
 void EnableLocomotion(SceneObject& dog) {
-    if (Component* c = DogPart(dog, "AnimalController", "it will not move")) c->SetEnabled(true);
-    if (Component* c = DogPart(dog, "AnimalInput", "it will not follow the controls"))
+    if (auto* c = DogPart<AnimalController>(dog, "AnimalController", "it will not move"))
+        c->SetEnabled(true);
+    if (auto* c = DogPart<AnimalInput>(dog, "AnimalInput", "it will not follow the controls"))
         c->SetEnabled(true);
 }
 
 void SetLockMovement(SceneObject& dog, bool locked) {
-    if (Component* c = DogPart(dog, "AnimalController", "its movement lock is left as it is"))
-        SetField(*c, "LockMovement", locked);
+    if (auto* c = DogPart<AnimalController>(dog, "AnimalController",
+                                            "its movement lock is left as it is"))
+        c->LockMovement = locked;
 }
 
 void ClearConstraints(SceneObject& dog) {

@@ -1,16 +1,14 @@
 #pragma once
-// Calls from the level manager and the HUD into the path guide and into
-// pieces written against their names only: the dog's locomotion
-// (`AnimalController`, `AnimalInput`), the dog-switch offer (`DogChangeReward`)
-// and the gameplay banner flag (`BannerAd_Show_Hide`). Those go through the
-// type registry by name, so whichever build registers them is reached, and a
-// build without them plays on with a console line. What each side relies on:
-//   AnimalController     enabled flag; field "LockMovement" (bool)
-//   AnimalInput          enabled flag
+// Calls from the level manager and the HUD into the path guide, the dog's
+// locomotion and pieces written against their names only: the dog-switch
+// offer (`DogChangeReward`) and the gameplay banner flag (`BannerAd_Show_Hide`).
+// Those two go through the type registry by name, so whichever build registers
+// them is reached, and a build without them plays on with a console line.
+// What each relies on:
 //   DogChangeReward      ops "closePanel", "Des"
 //   BannerAd_Show_Hide   field "firstbanner" (bool; the static, described as a property)
-// The path guide (NavmeshPathDraw.instance) and the platform's Rigidbody are
-// used directly.
+// The path guide (NavmeshPathDraw.instance), the locomotion (AnimalController,
+// AnimalInput) and the platform's Rigidbody are used directly.
 #include <string_view>
 
 #include "platform/engine/Reflection.h"

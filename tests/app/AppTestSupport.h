@@ -1,7 +1,7 @@
 #pragma once
-// Shared by the app tests: a throwaway folder, small stand-ins for the UI
-// types play scripts touch (registered under the names "Button" and "Text"),
-// and a helper that runs a play script against a scene folder in-process.
+// Shared by the app tests: a throwaway folder, a small scene on the real UI
+// (taps are decided by the UI's own hit-test), and a helper that runs a play
+// script against a scene folder in-process.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -20,6 +20,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Binding.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
 
 namespace dog::test {
@@ -52,36 +53,6 @@ class TempDir {
     std::filesystem::path path_;
 };
 
-class FakeButton : public Component {
-  public:
-    bool interactable = true;
-    int clicks = 0;
-    Bindings onClick;
-    void Click() {
-        ++clicks;
-        Fire(world(), onClick);
-    }
-    static void Describe(TypeBuilder<FakeButton>& t) {
-        t.Field("interactable", &FakeButton::interactable)
-            .Field("clicks", &FakeButton::clicks)
-            .Field("onClick", &FakeButton::onClick)
-            .Op("Click", &FakeButton::Click);
-    }
-};
-
-class FakeText : public Component {
-  public:
-    std::string text;
-    static void Describe(TypeBuilder<FakeText>& t) {
-        t.Field("text", &FakeText::text).Shows([](const FakeText& x) { return x.text; });
-    }
-};
-
-class FakeCanvas : public Component {
-  public:
-    static void Describe(TypeBuilder<FakeCanvas>&) {}
-};
-
 class Counter : public Component {
   public:
     int n = 0;
@@ -99,7 +70,7 @@ class Lonely : public Component {
     int n = 0;
     float ratio = 0.5f;
     Ref<SceneObject> target;
-    Ref<FakeText> label;
+    Ref<Text> label;
     int pauses = 0;
     void Add(int k) { n += k; }
     void Scale(float f) { ratio *= f; }
@@ -125,20 +96,24 @@ class Lonely : public Component {
 
 inline void RegisterTestTypes(TypeRegistry& r) {
     RegisterAppTypes(r);
-    r.Register<FakeButton>("Button");
-    r.Register<FakeText>("Text");
-    r.Register<FakeCanvas>("Canvas");
+    RegisterUi(r);
     r.Register<Counter>("Counter");
     r.Register<Lonely>("Lonely");
 }
 
 constexpr const char* kTestScene = R"json({
   "objects": [
-    { "id": "canvas", "name": "Canvas", "children": [
-      { "id": "play", "name": "Play", "components": [ {"type": "Button"}, {"type": "Text", "text": "Play now"} ] },
+    { "id": "canvas", "name": "Canvas", "components": [ {"type": "Canvas"} ], "children": [
+      { "id": "play", "name": "Play", "components": [ {"type": "RectTransform", "anchoredPosition": [-300, 0], "size": [120, 60]},
+          {"type": "Image"}, {"type": "Text", "text": "Play now"},
+          {"type": "Button", "onClick": [ {"target": "a", "component": "Counter", "op": "Bump"} ]} ] },
       { "id": "locked", "name": "Locked", "components": [ {"type": "Button", "interactable": false} ] },
       { "id": "hidden", "name": "Hidden", "active": false, "components": [ {"type": "Button"} ] },
-      { "id": "off", "name": "Off", "components": [ {"type": "Button", "enabled": false} ] }
+      { "id": "off", "name": "Off", "components": [ {"type": "Button", "enabled": false} ] },
+      { "id": "under", "name": "Under", "components": [ {"type": "RectTransform", "anchoredPosition": [300, 0], "size": [120, 60]},
+          {"type": "Image"}, {"type": "Button", "onClick": [ {"target": "b", "component": "Counter", "op": "Bump"} ]} ] },
+      { "id": "cover", "name": "Cover", "components": [ {"type": "RectTransform", "anchoredPosition": [300, 0], "size": [200, 200]},
+          {"type": "Image", "color": [0, 0, 0, 0.5]} ] }
     ] },
     { "id": "shut", "name": "Shut", "components": [ {"type": "Canvas", "enabled": false} ], "children": [
       { "id": "behind", "name": "Behind", "components": [ {"type": "Button"} ] }

@@ -130,7 +130,8 @@ TEST_F(ScriptRunnerTest, StartNeedsAKnownSceneAndComesFirst) {
     EXPECT_EQ(r.code, 0) << r.err;
 }
 
-TEST_F(ScriptRunnerTest, TapClicksOnlyALiveInteractableButton) {
+// A tap is a click at the button's centre: what covers it takes the click.
+TEST_F(ScriptRunnerTest, TapClicksOnlyALiveInteractableButtonNothingCovers) {
     ScriptResult r =
         Run("start Test\n"
             "tap Canvas/Play\n"
@@ -140,8 +141,9 @@ TEST_F(ScriptRunnerTest, TapClicksOnlyALiveInteractableButton) {
             "tap Canvas/Missing\n"
             "tap Solo\n"
             "tap Shut/Behind\n"
-            "expect field Canvas/Play:Button.clicks == 1\n"
-            "expect field Canvas/Locked:Button.clicks == 0\n");
+            "tap Canvas/Under\n"
+            "expect field A:Counter.n == 1\n"
+            "expect field B:Counter.n == 0\n");
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(
         r.out,
@@ -151,7 +153,10 @@ TEST_F(ScriptRunnerTest, TapClicksOnlyALiveInteractableButton) {
         "t.play:6: expected a tappable button at Canvas/Missing, found no object at that path\n"
         "t.play:7: expected a tappable button at Solo, found no Button on it\n"
         "t.play:8: expected a tappable button at Shut/Behind, found its Canvas on Shut disabled\n"
-        "3 passed, 6 failed\n");
+        "t.play:9: expected a tappable button at Canvas/Under, found covered by Canvas/Cover at "
+        "its "
+        "centre (940, 360)\n"
+        "3 passed, 7 failed\n");
 }
 
 TEST_F(ScriptRunnerTest, CallConvertsArgumentsAndFieldsReadAsShown) {
@@ -326,7 +331,7 @@ TEST_F(ScriptRunnerTest, DumpsPrintTheSceneTreeAndTheStore) {
         Run("start Test\ndump scene\ndump store\n", [](App& a) { a.store().SetInt("coins", 3); });
     EXPECT_EQ(r.code, 0);
     EXPECT_TRUE(Has(r.out, "scene Test\n")) << r.out;
-    EXPECT_TRUE(Has(r.out, "  Canvas at 0,0,0\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "  Canvas at 0,0,0 (Canvas)\n")) << r.out;
     EXPECT_TRUE(Has(r.out, "    Hidden at 0,0,0 [inactive] (Button)\n")) << r.out;
     EXPECT_TRUE(Has(r.out, "    Off at 0,0,0 (Button (disabled))\n")) << r.out;
     EXPECT_TRUE(Has(r.out, "  B at 1,2,3 (Counter)\n")) << r.out;

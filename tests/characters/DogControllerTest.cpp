@@ -136,6 +136,8 @@ TEST(DogController, Fire2DuringAJumpIsRefusedUnlessFire1IsHeldToo) {
 TEST(DogController, JumpsLiftAndLungeThenLandWithTheCapsuleExactlyBack) {
     DogWorld tw;
     ASSERT_EQ(tw.capsule().center, kStandCenter);
+    tw.StepSeconds(0.5);  // settle on the ground
+    const float standY = tw.Obj("Dog").transform().position().y;
     for (int jump = 0; jump < 3; ++jump) {
         tw.Hold("Fire2", true);
         tw.Hold("Fire2", false);
@@ -146,6 +148,9 @@ TEST(DogController, JumpsLiftAndLungeThenLandWithTheCapsuleExactlyBack) {
         EXPECT_FALSE(tw.dc().Jump);
         EXPECT_EQ(tw.capsule().center, kStandCenter) << "jump " << jump;
         EXPECT_TRUE(tw.body().IsSleeping());
+        // Resting on the ground where it stood, not sunk by the lift.
+        tw.StepSeconds(0.5);
+        EXPECT_NEAR(tw.Obj("Dog").transform().position().y, standY, 0.02f) << "jump " << jump;
     }
     EXPECT_EQ(tw.console.Count("JumpCalled"), 3);
     EXPECT_EQ(tw.Plays("hop"), 3);

@@ -317,5 +317,59 @@ TEST_F(LevelScreenScenes, TheShippedScreenOffersLevelOneAndPlaysLevelZeroAfterTh
     EXPECT_EQ(world.sceneName(), "DogSelection");
 }
 
+// The screen is set up before it is first drawn or clicked: in the frame it
+// arrives in, the tiles are already hidden for the intro, not all shown unlocked.
+TEST_F(LevelScreenScenes, ANewlyLoadedScreenTakesNoClickBeforeItsSetUp) {
+    world.LoadScene("LevelSelection");
+    Step();  // the load happens at the end of this step
+    ASSERT_EQ(world.sceneName(), "LevelSelection");
+    UiSystem& ui = world.System<UiSystem>();
+    EXPECT_EQ(ui.TapBlocker(Obj("Canvas/Scroll/Content/Level1")), "it inactive");
+    EXPECT_FALSE(Obj("Canvas/Scroll/Content/Level3").activeSelf());
+}
+
+// A locked level's play button sits under its video overlay: a tap reaches
+// the overlay, as a click would, and never plays the level.
+TEST_F(LevelScreenScenes, ATapOnALockedLevelMeetsItsOverlayAndPlaysNothing) {
+    store.SetInt(keys::SavedLevel, 1);  // the first two tiles open
+    ASSERT_TRUE(world.LoadSceneNow("LevelSelection"));
+    StepSeconds(3);
+    UiSystem& ui = world.System<UiSystem>();
+    EXPECT_EQ(ui.Tap(Obj("Canvas/Scroll/Content/Level3"))
+                  .rfind("covered by Canvas/Scroll/Content/Level3/Video at its centre", 0),
+              0u);
+    EXPECT_EQ(Events("LevelSelection_Play_No :2"), 0);
+    EXPECT_EQ(ui.Tap(Obj("Canvas/Scroll/Content/Level2")), "");
+    EXPECT_EQ(Events("LevelSelection_Play_No :1"), 1);
+    EXPECT_EQ(GameData::GetCurrentLevel(store), 1);
+}
+
+// What a player reads on each tile: the text drawn topmost at its centre
+// names the level, locked or not.
+TEST_F(LevelScreenScenes, EveryTileShowsItsLevelNumberLockedOrNot) {
+    store.SetInt(keys::SavedLevel, 2);
+    ASSERT_TRUE(world.LoadSceneNow("LevelSelection"));
+    StepSeconds(3);
+    UiSystem& ui = world.System<UiSystem>();
+    const std::vector<UiDrawItem> items = ui.Collect(ui.screenSize());
+    for (int level = 1; level <= 11; ++level) {
+        const std::string tile = "Canvas/Scroll/Content/Level" + std::to_string(level);
+        SCOPED_TRACE(tile);
+        const glm::vec2 centre = Get<RectTransform>(tile).screenRect(ui.screenSize()).center();
+        std::string shown = "(nothing)";
+        for (auto it = items.rbegin(); it != items.rend(); ++it) {
+            if (!it->rect.Contains(centre)) continue;
+            if (auto* text = dynamic_cast<Text*>(it->graphic)) {
+                if (text->text.empty()) continue;
+                shown = text->text;
+            } else {
+                shown = "covered by " + it->graphic->object().Path();
+            }
+            break;
+        }
+        EXPECT_TRUE(shown.starts_with(std::to_string(level))) << shown;
+    }
+}
+
 }  // namespace
 }  // namespace dog

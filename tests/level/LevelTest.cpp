@@ -1,6 +1,6 @@
 // The level manager and the gameplay HUD on a small gameplay scene: fourteen
 // levels, four dogs, the HUD's panels, and stand-ins for the pieces written
-// later (locomotion, dog-switch offer, banner flag).
+// later (dog-switch offer, banner flag).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,8 +19,14 @@
 #include "level/Level.h"
 #include "level/NavmeshPathDraw.h"
 #include "platform/analytics/AnalyticsService.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Media.h"
 #include "platform/engine/Ui.h"
+#include "platform/engine/UiSystem.h"
+#include "platform/locomotion/AnimalController.h"
+#include "platform/locomotion/AnimalInput.h"
+#include "platform/locomotion/Locomotion.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/SceneJson.h"
@@ -36,17 +42,6 @@ using nlohmann::json;
 // ---- Stand-ins, registered under the names the level code calls. Each goes
 // when the real type is registered (the scene then builds the real one and
 // Get<Stand-in> fails, pointing here). ----
-
-struct FakeAnimalController : Component {
-    bool LockMovement = true;
-    static void Describe(TypeBuilder<FakeAnimalController>& t) {
-        t.Field("LockMovement", &FakeAnimalController::LockMovement);
-    }
-};
-
-struct FakeAnimalInput : Component {
-    static void Describe(TypeBuilder<FakeAnimalInput>&) {}
-};
 
 struct FakeDogOffer : Component {
     std::vector<std::string> calls;
@@ -73,8 +68,7 @@ void RegisterTypes(TypeRegistry& r) {
     RegisterAds(r);
     RegisterFrontEnd(r);
     RegisterLevel(r);
-    r.Register<FakeAnimalController>("AnimalController");
-    r.Register<FakeAnimalInput>("AnimalInput");
+    RegisterLocomotion(r);
     r.Register<FakeDogOffer>("DogChangeReward");
     r.Register<FakeBanner>("BannerAd_Show_Hide");
 }
@@ -129,7 +123,7 @@ json LevelInfo(int i) {
 json DogJson(int i) {
     std::string D = "Dog" + std::to_string(i);
     json o = Object(D, false,
-                    {{{"type", "AnimalController"}, {"enabled", false}},
+                    {{{"type", "AnimalController"}, {"enabled", false}, {"LockMovement", true}},
                      {{"type", "AnimalInput"}, {"enabled", false}},
                      {{"type", "Rigidbody"},
                       {"isKinematic", true},
@@ -363,8 +357,8 @@ TEST_F(Level, CareerStartLogsOnceAndPlacesTheChosenDog) {
     EXPECT_TRUE(Active("Dogs/Dog2"));
     EXPECT_TRUE(Active("Dogs/Cam2"));
     EXPECT_FALSE(Active("Dogs/Dog0"));
-    EXPECT_TRUE(Get<FakeAnimalController>("Dogs/Dog2").enabled());
-    EXPECT_TRUE(Get<FakeAnimalInput>("Dogs/Dog2").enabled());
+    EXPECT_TRUE(Get<AnimalController>("Dogs/Dog2").enabled());
+    EXPECT_TRUE(Get<AnimalInput>("Dogs/Dog2").enabled());
     const Transform& dog = Obj("Dogs/Dog2").transform();
     const Transform& pos = Obj(Part(3, "Pos")).transform();
     EXPECT_NEAR(glm::distance(dog.position(), pos.position()), 0, 1e-4);
@@ -390,7 +384,7 @@ TEST_F(Level, FreeRoamLeavesTheDogAndThePathGuideAlone) {
     EXPECT_EQ(Events("Level_Start = 4"), 1);  // the stored level, not the level id
     EXPECT_TRUE(Active("Levels/Lv11"));
     EXPECT_TRUE(Active("Dogs/Dog0"));
-    EXPECT_TRUE(Get<FakeAnimalController>("Dogs/Dog0").enabled());
+    EXPECT_TRUE(Get<AnimalController>("Dogs/Dog0").enabled());
     EXPECT_NEAR(glm::distance(Obj("Dogs/Dog0").transform().position(), glm::vec3(0, 0, -7)), 0,
                 1e-4);
     EXPECT_FALSE(guide().destination);
@@ -493,9 +487,9 @@ TEST_F(Level, AChoicesOwnEndingReplacesTheSuccessCutSceneAndEndsTheLevelAtOnce) 
 TEST_F(Level, UnlockInputReleasesTheMovementLockAndEveryConstraint) {
     Start({.current = 1, .dog = 3});
     gm().UnlockInput();
-    EXPECT_FALSE(Get<FakeAnimalController>("Dogs/Dog3").LockMovement);
+    EXPECT_FALSE(Get<AnimalController>("Dogs/Dog3").LockMovement);
     EXPECT_EQ(Get<Rigidbody>("Dogs/Dog3").constraints, kFreezeNone);
-    EXPECT_TRUE(Get<FakeAnimalController>("Dogs/Dog0").LockMovement);
+    EXPECT_TRUE(Get<AnimalController>("Dogs/Dog0").LockMovement);
 }
 
 TEST_F(Level, RewardDogSwapsInDogTwoWhereTheOldDogStood) {
@@ -513,9 +507,9 @@ TEST_F(Level, RewardDogSwapsInDogTwoWhereTheOldDogStood) {
     EXPECT_FALSE(Active("Dogs/Cam0"));
     EXPECT_NEAR(glm::distance(Obj("Dogs/Dog2").transform().position(), glm::vec3(4, 0, 9)), 0,
                 1e-4);
-    EXPECT_FALSE(Get<FakeAnimalController>("Dogs/Dog2").LockMovement);
-    EXPECT_TRUE(Get<FakeAnimalController>("Dogs/Dog2").enabled());
-    EXPECT_TRUE(Get<FakeAnimalInput>("Dogs/Dog2").enabled());
+    EXPECT_FALSE(Get<AnimalController>("Dogs/Dog2").LockMovement);
+    EXPECT_TRUE(Get<AnimalController>("Dogs/Dog2").enabled());
+    EXPECT_TRUE(Get<AnimalInput>("Dogs/Dog2").enabled());
     EXPECT_EQ(Get<Rigidbody>("Dogs/Dog2").constraints, kFreezeNone);
     EXPECT_EQ(Get<FakeDogOffer>("Offer").calls, (std::vector<std::string>{"closePanel", "Des"}));
     EXPECT_EQ(guide().destination.get(), &Obj(Part(1, "Path")));
@@ -929,6 +923,31 @@ TEST_F(ShippedMainScene, EveryLevelPlaysFromItsOpeningToItsOutcome) {
             EXPECT_GT(Until("HUD/SuccessPanel", 10), 8.9);
         }
     }
+}
+
+// The desktop keys in play, as a player presses them: Escape pauses and
+// resumes, Space jumps.
+TEST_F(ShippedMainScene, EscapePausesAndResumesAndSpaceJumps) {
+    store.SetInt(keys::Tutorial, 1);
+    ASSERT_TRUE(world.LoadSceneNow("MainScene"));
+    ASSERT_GT(Until("HUD/LevelStartInstruction", 10), 0);
+    ASSERT_EQ(world.System<UiSystem>().Tap(Obj("HUD/LevelStartInstruction/OK")), "");
+    Step();
+    Input& input = world.System<Input>();
+    auto press = [&](const char* key) {
+        input.SetKey(key, true);
+        Step();
+        input.SetKey(key, false);
+        Step();
+    };
+    press("escape");
+    EXPECT_TRUE(Obj("HUD/PausePanel").activeInHierarchy());
+    EXPECT_EQ(world.time().timeScale(), 0);
+    press("escape");
+    EXPECT_FALSE(Obj("HUD/PausePanel").activeInHierarchy());
+    EXPECT_EQ(world.time().timeScale(), 1);
+    press("space");
+    EXPECT_EQ(Get<Animator>("Dogs/Dog0").currentState(), "Jump");
 }
 
 }  // namespace

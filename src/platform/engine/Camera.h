@@ -20,9 +20,13 @@ class Camera : public Component {
     bool orthographic = false;
     float orthographicSize = 5;  // m, half the view height
     glm::vec4 clearColor{0.19f, 0.30f, 0.47f, 1};
+    int cullingMask = -1;       // layers drawn: bit n = layer n (-1 = all)
+    Ref<SceneObject> viewport;  // a UI object: draw into its rectangle, over the main view
+                                // (a minimap); empty = the whole window, as the main camera
 
     // The live camera tagged "MainCamera" (highest depth if several), else the
-    // live camera of highest depth; null when none is live.
+    // live camera of highest depth; null when none is live. Cameras with a
+    // viewport are insets and never the main one.
     static Camera* main(World& world);
 
     void OnEnable() override;
@@ -48,6 +52,32 @@ class VirtualCamera : public Component {
     float fov_ = 60;
 };
 
+// A camera rig that can shake (an impact). Found on the main camera's object;
+// an action layer's orbit camera may carry it too.
+class CameraShaker {
+  public:
+    virtual ~CameraShaker() = default;
+    virtual void Shake(float strength, float duration) = 0;  // m of offset, s
+};
+
+// Shakes the camera on its object: a random offset, fading from `strength`
+// to nothing over the duration, laid over wherever the rig put the camera.
+class CameraShake : public Component, public CameraShaker {
+  public:
+    void Shake(float strength, float duration) override;
+    bool shaking() const { return left_ > 0; }
+    glm::vec3 offset() const { return offset_; }  // m, applied this frame
+
+    void OnDisable() override;  // takes the offset back
+    static void Describe(TypeBuilder<CameraShake>& t);
+
+  private:
+    friend class CameraSystem;
+    void Apply(float dt, bool placedThisFrame);
+    float strength_ = 0, duration_ = 0, left_ = 0;
+    glm::vec3 offset_{0.0f};
+};
+
 class CameraSystem : public WorldSystem {
   public:
     explicit CameraSystem(World& /*world*/) {}
@@ -56,6 +86,7 @@ class CameraSystem : public WorldSystem {
     void AfterFrame(float dt) override;
 
   private:
+    bool PlaceMain(VirtualCamera& v);
     friend class Camera;
     friend class VirtualCamera;
     std::vector<Ref<Camera>> cameras_;  // live ones, in the order they went live

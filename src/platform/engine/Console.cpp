@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <deque>
 #include <mutex>
+#include <set>
 
 namespace dog {
 namespace {
@@ -82,6 +83,8 @@ struct Console::Impl {
     spdlog::logger logger{"dogsim", dist};
     std::mutex fileMutex;  // guards file
     std::shared_ptr<spdlog::sinks::basic_file_sink_mt> file;
+    std::mutex onceMutex;  // guards once
+    std::set<std::string, std::less<>> once;
 
     Impl() {
         logger.set_level(spdlog::level::trace);
@@ -95,6 +98,15 @@ Console::~Console() = default;
 
 void Console::Log(std::string_view text) {
     impl_->logger.log(spdlog::level::info, spdlog::string_view_t(text.data(), text.size()));
+}
+
+bool Console::LogOnce(std::string_view text) {
+    {
+        std::lock_guard lock(impl_->onceMutex);
+        if (!impl_->once.emplace(text).second) return false;
+    }
+    Log(text);
+    return true;
 }
 
 void Console::Error(std::string_view text) {

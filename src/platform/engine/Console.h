@@ -32,6 +32,14 @@ class Console {
 
     void Log(std::string_view text);    // normal level
     void Error(std::string_view text);  // error level
+    // Normal level, but only the first time this exact text comes: for bad content
+    // met every frame (a message nobody receives, a quest id no database knows).
+    // True when the line was written.
+    bool LogOnce(std::string_view text);
+    template <class... A>
+    bool LogOncef(fmt::format_string<A...> f, A&&... a) {
+        return LogOnce(fmt::format(f, std::forward<A>(a)...));
+    }
     template <class... A>
     void Logf(fmt::format_string<A...> f, A&&... a) {
         Log(fmt::format(f, std::forward<A>(a)...));

@@ -53,15 +53,59 @@ Input::Input(World& world) : world_(world) {
     MapButton("Submit", {"return", "enter"});
     MapButton("Cancel", {"escape"});
     for (const char* name : {"Mouse X", "Mouse Y", "Mouse ScrollWheel"})
-        axes_[name].perFrame = true;
+        axes_[Slot(Axis(name).index)].perFrame = true;
+    horizontal_ = Axis("Horizontal");
+    vertical_ = Axis("Vertical");
+    axes_[Slot(horizontal_.index)].eased = Eased::Horizontal;
+    axes_[Slot(vertical_.index)].eased = Eased::Vertical;
+    const char* arrows[] = {"right", "left", "up", "down"};
+    const char* wasd[] = {"d", "a", "w", "s"};
+    for (int i = 0; i < 4; ++i) {
+        arrows_[i] = Key(arrows[i]);
+        wasd_[i] = Key(wasd[i]);
+    }
+    for (int i = 0; i < 3; ++i) mouseKeys_[i] = Key(MouseKey(i));
+}
+
+// ---- names ----
+
+// A spelling seen once is found by one hash lookup after; keys of any case
+// share the lower-case key's slot.
+KeyHandle Input::Key(std::string_view name) const {
+    if (auto it = keyNames_.find(name); it != keyNames_.end()) return {it->second};
+    int index;
+    if (HasUpper(name)) {
+        index = Key(Lower(name)).index;
+    } else {
+        index = static_cast<int>(keys_.size());
+        keys_.emplace_back();
+    }
+    keyNames_.emplace(std::string(name), index);
+    return {index};
+}
+
+ButtonHandle Input::Button(std::string_view name) const {
+    if (auto it = buttonNames_.find(name); it != buttonNames_.end()) return {it->second};
+    int index = static_cast<int>(buttons_.size());
+    buttons_.emplace_back();
+    buttonNames_.emplace(std::string(name), index);
+    return {index};
+}
+
+AxisHandle Input::Axis(std::string_view name) const {
+    if (auto it = axisNames_.find(name); it != axisNames_.end()) return {it->second};
+    int index = static_cast<int>(axes_.size());
+    axes_.emplace_back();
+    axisNames_.emplace(std::string(name), index);
+    return {index};
 }
 
 // ---- feeding ----
 
 void Input::SetKey(std::string_view name, bool down) {
-    std::string key = Lower(name);
-    keys_[key].Set(down);
-    for (auto& [buttonName, b] : buttons_)
+    int key = Key(name).index;
+    keys_[Slot(key)].Set(down);
+    for (auto& b : buttons_)
         if (std::find(b.keys.begin(), b.keys.end(), key) != b.keys.end()) Refresh(b);
 }
 
@@ -70,30 +114,25 @@ void Input::SetMouseButton(int button, bool down) {
 }
 
 void Input::SetButton(std::string_view name, bool down) {
-    auto it = buttons_.find(name);
-    if (it == buttons_.end()) it = buttons_.emplace(std::string(name), Button{}).first;
-    it->second.direct = down;
-    Refresh(it->second);
+    ButtonState& b = buttons_[Slot(Button(name).index)];
+    b.direct = down;
+    Refresh(b);
 }
 
-void Input::Refresh(Button& b) {
+void Input::Refresh(ButtonState& b) {
     bool down = b.direct;
-    for (const std::string& k : b.keys) {
-        auto it = keys_.find(k);
-        if (it != keys_.end() && it->second.held) down = true;
-    }
+    for (int k : b.keys)
+        if (keys_[Slot(k)].held) down = true;
     b.track.Set(down);
 }
 
 void Input::SetAxis(std::string_view name, float value) {
-    auto it = axes_.find(name);
-    if (it == axes_.end()) it = axes_.emplace(std::string(name), Axis{}).first;
-    it->second.pending = value;
+    axes_[Slot(Axis(name).index)].pending = value;
 }
 
 void Input::AddMouseDelta(glm::vec2 delta) {
-    axes_["Mouse X"].pending += delta.x;
-    axes_["Mouse Y"].pending += delta.y;
+    axes_[Slot(Axis("Mouse X").index)].pending += delta.x;
+    axes_[Slot(Axis("Mouse Y").index)].pending += delta.y;
 }
 
 void Input::SetMousePosition(glm::vec2 px) {
@@ -106,28 +145,29 @@ void Input::SetTouches(std::vector<Touch> touches) {
 }
 
 void Input::MapButton(std::string button, std::vector<std::string> keys) {
-    for (auto& k : keys) k = Lower(k);
-    Button& b = buttons_[std::move(button)];
-    b.keys = std::move(keys);
+    std::vector<int> slots;
+    for (auto& k : keys) slots.push_back(Key(k).index);
+    ButtonState& b = buttons_[Slot(Button(button).index)];
+    b.keys = std::move(slots);
     Refresh(b);
 }
 
 void Input::ReleaseAll() {
-    for (auto& [name, k] : keys_) k.Set(false);
-    for (auto& [name, b] : buttons_) {
+    for (auto& k : keys_) k.Set(false);
+    for (auto& b : buttons_) {
         b.direct = false;
         b.track.Set(false);
     }
-    for (auto& [name, a] : axes_) a.pending = 0;
+    for (auto& a : axes_) a.pending = 0;
     SetTouches({});
 }
 
 // ---- the frame ----
 
 void Input::BeginFrame() {
-    for (auto& [name, k] : keys_) k.Latch();
-    for (auto& [name, b] : buttons_) b.track.Latch();
-    for (auto& [name, a] : axes_) {
+    for (auto& k : keys_) k.Latch();
+    for (auto& b : buttons_) b.track.Latch();
+    for (auto& a : axes_) {
         a.frame = a.pending;
         if (a.perFrame) a.pending = 0;
     }
@@ -150,8 +190,8 @@ void Input::BeginFrame() {
 
     // Eased key axes: toward the keys' value; reversing snaps through 0 first.
     float step = kAxisRate * world_.time().unscaledDeltaTime();
-    for (auto [axis, eased] :
-         {std::pair{"Horizontal", &easedHorizontal_}, std::pair{"Vertical", &easedVertical_}}) {
+    for (auto [axis, eased] : {std::pair{Eased::Horizontal, &easedHorizontal_},
+                               std::pair{Eased::Vertical, &easedVertical_}}) {
         float target = KeyAxis(axis);
         if (target != 0 && *eased != 0 && (target > 0) != (*eased > 0)) *eased = 0;
         *eased = MoveTowards(*eased, target, step);
@@ -160,71 +200,64 @@ void Input::BeginFrame() {
 
 // ---- reading ----
 
-const Input::Track* Input::FindKey(std::string_view name) const {
-    auto it = HasUpper(name) ? keys_.find(Lower(name)) : keys_.find(name);
-    return it == keys_.end() ? nullptr : &it->second;
-}
-
-const Input::Track* Input::FindButton(std::string_view name) const {
-    auto it = buttons_.find(name);
-    return it == buttons_.end() ? nullptr : &it->second.track;
-}
-
 bool Input::GetKey(std::string_view name) const {
-    const Track* t = FindKey(name);
-    return t && t->frameHeld;
+    return GetKey(Key(name));
 }
 bool Input::GetKeyDown(std::string_view name) const {
-    const Track* t = FindKey(name);
-    return t && t->frameDown;
+    return GetKeyDown(Key(name));
 }
 bool Input::GetKeyUp(std::string_view name) const {
-    const Track* t = FindKey(name);
-    return t && t->frameUp;
+    return GetKeyUp(Key(name));
 }
 bool Input::GetButton(std::string_view name) const {
-    const Track* t = FindButton(name);
-    return t && t->frameHeld;
+    return GetButton(Button(name));
 }
 bool Input::GetButtonDown(std::string_view name) const {
-    const Track* t = FindButton(name);
-    return t && t->frameDown;
+    return GetButtonDown(Button(name));
 }
 bool Input::GetButtonUp(std::string_view name) const {
-    const Track* t = FindButton(name);
-    return t && t->frameUp;
+    return GetButtonUp(Button(name));
 }
 bool Input::GetMouseButton(int button) const {
+    if (button >= 0 && button < 3) return GetKey(mouseKeys_[button]);
     return GetKey(MouseKey(button));
 }
 bool Input::GetMouseButtonDown(int button) const {
+    if (button >= 0 && button < 3) return GetKeyDown(mouseKeys_[button]);
     return GetKeyDown(MouseKey(button));
 }
 bool Input::GetMouseButtonUp(int button) const {
+    if (button >= 0 && button < 3) return GetKeyUp(mouseKeys_[button]);
     return GetKeyUp(MouseKey(button));
 }
 
-float Input::KeyAxis(std::string_view name) const {
-    auto held = [this](std::string_view a, std::string_view b) { return GetKey(a) || GetKey(b); };
-    if (name == "Horizontal")
-        return (held("right", "d") ? 1.0f : 0.0f) - (held("left", "a") ? 1.0f : 0.0f);
-    if (name == "Vertical")
-        return (held("up", "w") ? 1.0f : 0.0f) - (held("down", "s") ? 1.0f : 0.0f);
+float Input::KeyAxis(Eased axis) const {
+    auto held = [this](int i) { return GetKey(arrows_[i]) || GetKey(wasd_[i]); };
+    if (axis == Eased::Horizontal) return (held(0) ? 1.0f : 0.0f) - (held(1) ? 1.0f : 0.0f);
+    if (axis == Eased::Vertical) return (held(2) ? 1.0f : 0.0f) - (held(3) ? 1.0f : 0.0f);
+    return 0;
+}
+
+float Input::GetAxisRaw(AxisHandle h) const {
+    const AxisState& a = axes_[Slot(h.index)];
+    if (a.frame != 0) return a.frame;
+    return KeyAxis(a.eased);
+}
+
+float Input::GetAxis(AxisHandle h) const {
+    const AxisState& a = axes_[Slot(h.index)];
+    if (a.frame != 0) return a.frame;
+    if (a.eased == Eased::Horizontal) return easedHorizontal_;
+    if (a.eased == Eased::Vertical) return easedVertical_;
     return 0;
 }
 
 float Input::GetAxisRaw(std::string_view name) const {
-    auto it = axes_.find(name);
-    if (it != axes_.end() && it->second.frame != 0) return it->second.frame;
-    return KeyAxis(name);
+    return GetAxisRaw(Axis(name));
 }
 
 float Input::GetAxis(std::string_view name) const {
-    auto it = axes_.find(name);
-    if (it != axes_.end() && it->second.frame != 0) return it->second.frame;
-    if (name == "Horizontal") return easedHorizontal_;
-    if (name == "Vertical") return easedVertical_;
-    return 0;
+    return GetAxis(Axis(name));
 }
 
 Touch Input::GetTouch(int index) const {
@@ -238,17 +271,17 @@ Touch Input::GetTouch(int index) const {
 }
 
 bool Input::anyKey() const {
-    for (auto& [name, k] : keys_)
+    for (auto& k : keys_)
         if (k.frameHeld) return true;
-    for (auto& [name, b] : buttons_)
+    for (auto& b : buttons_)
         if (b.track.frameHeld) return true;
     return false;
 }
 
 bool Input::anyKeyDown() const {
-    for (auto& [name, k] : keys_)
+    for (auto& k : keys_)
         if (k.frameDown) return true;
-    for (auto& [name, b] : buttons_)
+    for (auto& b : buttons_)
         if (b.track.frameDown) return true;
     return false;
 }

@@ -12,9 +12,13 @@
 // "escape", "up", "mouse 0"); buttons and axes are case-sensitive ("Fire1",
 // "Jump", "Horizontal", "Mouse X"). Pixel positions have their origin at the
 // top-left of the window, y down, like the GUI rectangles.
-#include <map>
+//
+// Hot readers resolve a name once (`Key("space")`, `Button("Jump")`,
+// `Axis("Horizontal")`) and read by handle, an array index; the by-name reads
+// stay for scripts and scenes and go through a cache of every spelling seen.
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -30,6 +34,17 @@ struct Touch {
     glm::vec2 position{0.0f};       // px
     glm::vec2 deltaPosition{0.0f};  // px since the last frame
     TouchPhase phase = TouchPhase::Began;
+};
+
+// A resolved name; valid for the life of the Input that gave it.
+struct KeyHandle {
+    int index = -1;
+};
+struct ButtonHandle {
+    int index = -1;
+};
+struct AxisHandle {
+    int index = -1;
 };
 
 class Input : public WorldSystem {
@@ -56,7 +71,20 @@ class Input : public WorldSystem {
     // Every key and button up, axes 0 (the window lost focus).
     void ReleaseAll();
 
+    // ---- Resolving names (once; a name never fed reads as up or 0) ----
+    KeyHandle Key(std::string_view name) const;  // any case
+    ButtonHandle Button(std::string_view name) const;
+    AxisHandle Axis(std::string_view name) const;
+
     // ---- Reading (this frame's state) ----
+    bool GetKey(KeyHandle k) const { return keys_[Slot(k.index)].frameHeld; }
+    bool GetKeyDown(KeyHandle k) const { return keys_[Slot(k.index)].frameDown; }
+    bool GetKeyUp(KeyHandle k) const { return keys_[Slot(k.index)].frameUp; }
+    bool GetButton(ButtonHandle b) const { return buttons_[Slot(b.index)].track.frameHeld; }
+    bool GetButtonDown(ButtonHandle b) const { return buttons_[Slot(b.index)].track.frameDown; }
+    bool GetButtonUp(ButtonHandle b) const { return buttons_[Slot(b.index)].track.frameUp; }
+    float GetAxis(AxisHandle a) const;
+    float GetAxisRaw(AxisHandle a) const;
     bool GetKey(std::string_view name) const;
     bool GetKeyDown(std::string_view name) const;
     bool GetKeyUp(std::string_view name) const;
@@ -94,25 +122,39 @@ class Input : public WorldSystem {
         void Set(bool down);
         void Latch();
     };
-    struct Button {
+    struct ButtonState {
         Track track;
-        bool direct = false;  // SetButton
-        std::vector<std::string> keys;
+        bool direct = false;    // SetButton
+        std::vector<int> keys;  // key slots that hold it
     };
-    struct Axis {
+    enum class Eased : unsigned char { None, Horizontal, Vertical };
+    struct AxisState {
         float pending = 0, frame = 0;
         bool perFrame = false;  // a delta: back to 0 after one frame
+        Eased eased = Eased::None;
     };
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    using Names = std::unordered_map<std::string, int, NameHash, std::equal_to<>>;
 
-    const Track* FindKey(std::string_view name) const;
-    const Track* FindButton(std::string_view name) const;
-    void Refresh(Button& b);
-    float KeyAxis(std::string_view name) const;  // -1, 0, 1 from the keys
+    static std::size_t Slot(int index) { return static_cast<std::size_t>(index); }
+    void Refresh(ButtonState& b);
+    float KeyAxis(Eased axis) const;  // -1, 0, 1 from the keys
 
     World& world_;
-    std::map<std::string, Track, std::less<>> keys_;
-    std::map<std::string, Button, std::less<>> buttons_;
-    std::map<std::string, Axis, std::less<>> axes_;
+    // Slots are made on first mention, reads included (so they are mutable):
+    // a handle then stays good when the name is fed later.
+    mutable std::vector<Track> keys_;
+    mutable std::vector<ButtonState> buttons_;
+    mutable std::vector<AxisState> axes_;
+    mutable Names keyNames_, buttonNames_, axisNames_;  // every spelling asked for
+    KeyHandle arrows_[4], wasd_[4];                     // right, left, up, down
+    KeyHandle mouseKeys_[3];
+    AxisHandle horizontal_, vertical_;
     float easedHorizontal_ = 0, easedVertical_ = 0;
     glm::vec2 pendingMouse_{0.0f}, mouse_{0.0f};
     std::vector<Touch> pendingTouches_, touches_;

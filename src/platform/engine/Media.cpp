@@ -6,6 +6,7 @@
 #include "platform/engine/Cutscene.h"
 #include "platform/engine/Effects.h"
 #include "platform/engine/LegacyAnimation.h"
+#include "platform/engine/PoseRig.h"
 
 namespace dog {
 
@@ -20,6 +21,7 @@ void RegisterMedia(TypeRegistry& reg) {
                                                       {"Less", AnimatorCondition::Less}});
     reg.Register<AnimatorTransition>("AnimatorTransition");
     reg.Register<Animator>("Animator");
+    RegisterPoseRig(reg);
 
     reg.Register<LegacyClip>("LegacyClip");
     reg.Register<LegacyAnimation>("LegacyAnimation");
@@ -37,6 +39,7 @@ void RegisterMedia(TypeRegistry& reg) {
     reg.Register<LineRenderer>("LineRenderer");
     reg.Register<Camera>("Camera");
     reg.Register<VirtualCamera>("VirtualCamera");
+    reg.Register<CameraShake>("CameraShake");
 }
 
 }  // namespace dog

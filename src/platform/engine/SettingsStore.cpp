@@ -438,18 +438,45 @@ void SettingsStore::Set(std::string_view key, Value v) {
         }
         it->second = std::move(v);
     }
-    if (!db_) {
-        return;
+    if (db_ && !Upsert(it->first, it->second)) {
+        WriteFailed("save '" + it->first + "'");
     }
+}
+
+bool SettingsStore::Upsert(const std::string& key, const Value& v) {
     std::array<char, 64> buf;
     sqlite3_stmt* s = db_->upsert.get();
-    BindText(s, 1, it->first);
-    BindText(s, 2, StoreTypeName(static_cast<StoreType>(it->second.index())));
-    BindText(s, 3, EncodeValue(it->second, buf));
+    BindText(s, 1, key);
+    BindText(s, 2, StoreTypeName(static_cast<StoreType>(v.index())));
+    BindText(s, 3, EncodeValue(v, buf));
     const int rc = sqlite3_step(s);
     sqlite3_reset(s);
-    if (rc != SQLITE_DONE) {
-        WriteFailed("save '" + it->first + "'");
+    return rc == SQLITE_DONE;
+}
+
+// Memory takes the batch whatever the disk does, as a single set would: play
+// goes on from memory after a write failure.
+void SettingsStore::Write(const Batch& batch) {
+    for (const auto& [key, v] : batch.sets_) {
+        values_.insert_or_assign(key, v);
+    }
+    if (!db_ || batch.sets_.empty()) {
+        return;
+    }
+    sqlite3* conn = db_->conn.get();
+    if (sqlite3_exec(conn, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return WriteFailed("start saving '" + batch.sets_.front().first + "' and the keys with it");
+    }
+    for (const auto& [key, v] : batch.sets_) {
+        if (!Upsert(key, v)) {
+            std::string what = "save '" + key + "' with the keys written beside it";
+            WriteFailed(what);  // reported before the rollback overwrites SQLite's message
+            // db_ is gone; the connection went with it and rolled the transaction back.
+            return;
+        }
+    }
+    if (sqlite3_exec(conn, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        WriteFailed("save '" + batch.sets_.front().first + "' and the keys with it");
     }
 }
 

@@ -30,7 +30,26 @@ const char* StoreTypeName(StoreType type);  // "int", "float", "string"
 // A corrupt or unopenable database file is moved aside (kept) and a fresh one started; when
 // the disk cannot be written the store reports it once and carries on from memory.
 class SettingsStore {
+    using Value = std::variant<int, float, std::string>;  // index matches StoreType
+
   public:
+    // Keys that only make sense together, written all or nothing (one transaction):
+    //   store.Write(SettingsStore::Batch().Int("watchv", 3).String("Firstdate", end));
+    class Batch {
+      public:
+        Batch& Int(std::string_view key, int v) { return Add(key, v); }
+        Batch& Float(std::string_view key, float v) { return Add(key, v); }
+        Batch& String(std::string_view key, std::string_view v) { return Add(key, std::string(v)); }
+
+      private:
+        friend class SettingsStore;
+        Batch& Add(std::string_view key, Value v) {
+            sets_.emplace_back(std::string(key), std::move(v));
+            return *this;
+        }
+        std::vector<std::pair<std::string, Value>> sets_;  // in order; a later set of a key wins
+    };
+
     // $XDG_DATA_HOME/dogsim/settings.db, else ~/.local/share/dogsim/settings.db
     static std::filesystem::path DefaultPath();
 
@@ -47,6 +66,8 @@ class SettingsStore {
     void SetInt(std::string_view key, int v);
     void SetFloat(std::string_view key, float v);
     void SetString(std::string_view key, std::string_view v);
+    // Every set of the batch, in one commit: a process killed part way leaves all or none.
+    void Write(const Batch& batch);
     bool HasKey(std::string_view key) const;
     std::optional<StoreType> TypeOf(std::string_view key) const;
     void DeleteKey(std::string_view key);
@@ -57,11 +78,11 @@ class SettingsStore {
     const std::filesystem::path& path() const { return path_; }
 
   private:
-    using Value = std::variant<int, float, std::string>;  // index matches StoreType
     struct Db;
 
     void Open();
     void Set(std::string_view key, Value v);
+    bool Upsert(const std::string& key, const Value& v);  // false when the disk refused it
     void WriteFailed(std::string_view what);
 
     Console& console_;

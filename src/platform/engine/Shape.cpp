@@ -37,7 +37,9 @@ void RegisterShapes(TypeRegistry& reg) {
                                       {"Sphere", ShapeKind::Sphere},
                                       {"Capsule", ShapeKind::Capsule},
                                       {"Cylinder", ShapeKind::Cylinder},
-                                      {"Plane", ShapeKind::Plane}});
+                                      {"Plane", ShapeKind::Plane},
+                                      {"Cone", ShapeKind::Cone},
+                                      {"Wedge", ShapeKind::Wedge}});
     reg.Register<MeshShape>("MeshShape");
 }
 

@@ -13,7 +13,7 @@
 
 namespace dog {
 
-enum class ShapeKind { Box, Sphere, Capsule, Cylinder, Plane };
+enum class ShapeKind { Box, Sphere, Capsule, Cylinder, Plane, Cone, Wedge };
 
 // The shape is centred on its object and scaled by the object's transform too.
 // size, in metres, per kind:
@@ -22,6 +22,9 @@ enum class ShapeKind { Box, Sphere, Capsule, Cylinder, Plane };
 //   Capsule   x = diameter, y = total height (at least the diameter), along local y
 //   Cylinder  x = diameter along x, y = height, z = diameter along z
 //   Plane     x by z, facing local +y (y is not used)
+//   Cone      base diameters x and z at the bottom, y = height to the tip
+//   Wedge     a roof-shaped prism: base x by z at the bottom, ridge along x
+//             at height y above the middle of the base
 class MeshShape : public Component {
   public:
     ShapeKind shape = ShapeKind::Box;

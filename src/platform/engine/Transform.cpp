@@ -1,6 +1,8 @@
 #include "platform/engine/Transform.h"
 
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/SceneObject.h"
@@ -9,6 +11,11 @@ namespace dog {
 
 namespace {
 constexpr float kDeg = 3.14159265358979f / 180.0f;
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 float Wrap360(float d) {
     d = std::fmod(d, 360.0f);
@@ -63,16 +70,49 @@ void Transform::SetLocalEulerAngles(glm::vec3 d) {
     localRotation = EulerDegrees(d);
 }
 
-glm::mat4 Transform::localToWorld() const {
+// Every value is computed exactly as an uncached walk up the parent chain
+// would, so caching changes no bit of any result. Versions come from one
+// counter for all transforms, so a parent replaced by another (even at the
+// same address) never passes for the one a pose was built from.
+const Transform::Pose& Transform::pose() const {
+    static std::atomic<std::uint64_t> versions{0};
+    const Transform* p = parent();
+    const Pose* pp = p ? &p->pose() : nullptr;
+    Pose& c = pose_;
+    if (c.version != 0 && c.parent == p && (!pp || c.parentVersion == pp->version) &&
+        SameBits(c.localPosition, localPosition) && SameBits(c.localRotation, localRotation) &&
+        SameBits(c.localScale, localScale))
+        return c;
+    c.localPosition = localPosition;
+    c.localRotation = localRotation;
+    c.localScale = localScale;
+    c.parent = p;
+    c.parentVersion = pp ? pp->version : 0;
+    c.inverseBuilt = false;
     glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
                   glm::scale(glm::mat4(1.0f), localScale);
-    if (Transform* p = parent()) return p->localToWorld() * m;
-    return m;
+    if (pp) {
+        c.localToWorld = pp->localToWorld * m;
+        c.position = glm::vec3(pp->localToWorld * glm::vec4(localPosition, 1.0f));
+        c.rotation = pp->rotation * localRotation;
+        c.lossyScale = pp->lossyScale * localScale;
+    } else {
+        c.localToWorld = m;
+        c.position = localPosition;
+        c.rotation = localRotation;
+        c.lossyScale = localScale;
+    }
+    c.version = versions.fetch_add(1, std::memory_order_relaxed) + 1;
+    return c;
 }
 
-glm::vec3 Transform::position() const {
-    if (Transform* p = parent()) return p->TransformPoint(localPosition);
-    return localPosition;
+const glm::mat4& Transform::worldToLocal() const {
+    const Pose& c = pose();
+    if (!c.inverseBuilt) {
+        pose_.worldToLocal = glm::inverse(c.localToWorld);
+        pose_.inverseBuilt = true;
+    }
+    return c.worldToLocal;
 }
 
 void Transform::SetPosition(glm::vec3 world) {
@@ -80,11 +120,6 @@ void Transform::SetPosition(glm::vec3 world) {
         localPosition = p->InverseTransformPoint(world);
     else
         localPosition = world;
-}
-
-glm::quat Transform::rotation() const {
-    if (Transform* p = parent()) return p->rotation() * localRotation;
-    return localRotation;
 }
 
 void Transform::SetRotation(glm::quat q) {
@@ -101,17 +136,12 @@ void Transform::SetEulerAngles(glm::vec3 d) {
     SetRotation(EulerDegrees(d));
 }
 
-glm::vec3 Transform::lossyScale() const {
-    if (Transform* p = parent()) return p->lossyScale() * localScale;
-    return localScale;
-}
-
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
-    return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
+    return glm::vec3(pose().localToWorld * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
-    return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(world, 1.0f));
+    return glm::vec3(worldToLocal() * glm::vec4(world, 1.0f));
 }
 
 void Transform::Translate(glm::vec3 delta, Space space) {

@@ -1,5 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent.
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -25,14 +27,17 @@ class Transform {
     void SetLocalEulerAngles(glm::vec3 degrees);
 
     // World values; setters keep the parent as it is.
-    glm::mat4 localToWorld() const;
-    glm::vec3 position() const;
+    glm::mat4 localToWorld() const { return pose().localToWorld; }
+    glm::vec3 position() const { return pose().position; }
     void SetPosition(glm::vec3 p);
-    glm::quat rotation() const;
+    glm::quat rotation() const { return pose().rotation; }
     void SetRotation(glm::quat q);
     glm::vec3 eulerAngles() const;  // degrees, world
     void SetEulerAngles(glm::vec3 degrees);
-    glm::vec3 lossyScale() const;
+    glm::vec3 lossyScale() const { return pose().lossyScale; }
+    // Changes whenever the world pose may have (this transform or an ancestor
+    // was written or reparented); never 0. For callers that mirror the pose.
+    std::uint64_t poseVersion() const { return pose().version; }
 
     glm::vec3 forward() const {
         return rotation() * glm::vec3(0, 0, 1);
@@ -53,7 +58,29 @@ class Transform {
     void LookAt(glm::vec3 target, glm::vec3 worldUp = {0, 1, 0});
 
   private:
+    // The world pose, built from the local values and the parent's pose and
+    // kept until either changes. The local fields are public, so a read checks
+    // them against the copy the pose was built from (and the parent's version)
+    // instead of relying on every writer to say so.
+    struct Pose {
+        glm::vec3 localPosition{0.0f};  // the locals it was built from
+        glm::quat localRotation{1, 0, 0, 0};
+        glm::vec3 localScale{1.0f};
+        const Transform* parent = nullptr;
+        std::uint64_t parentVersion = 0;
+        std::uint64_t version = 0;  // 0: not built yet
+        bool inverseBuilt = false;
+        glm::mat4 localToWorld{1.0f};
+        glm::mat4 worldToLocal{1.0f};  // built on first use
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1, 0, 0, 0};
+        glm::vec3 lossyScale{1.0f};
+    };
+    const Pose& pose() const;
+    const glm::mat4& worldToLocal() const;
+
     SceneObject* owner_;
+    mutable Pose pose_;
 };
 
 // Rotation helpers shared by movers, cameras and physics.

@@ -1,6 +1,7 @@
 #include "platform/engine/Ui.h"
 
 #include "platform/engine/Gui.h"
+#include "platform/engine/PanelSwitch.h"
 
 namespace dog {
 
@@ -30,6 +31,7 @@ void RegisterUi(TypeRegistry& reg) {
     reg.Register<Button>("Button");
     reg.Register<Slider>("Slider");
     reg.Register<PointerEvents>("PointerEvents");
+    reg.Register<PanelSwitch>("PanelSwitch");
     reg.Register<GuiStyle>("GuiStyle");
 }
 

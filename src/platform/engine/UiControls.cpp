@@ -33,6 +33,7 @@ bool Button::Click() {
 
 void Button::Describe(TypeBuilder<Button>& t) {
     t.Field("interactable", &Button::interactable)
+        .Field("cancel", &Button::cancel)
         .Field("onClick", &Button::onClick)
         .Op("Click", &Button::Click)
         .Op("SetInteractable", &Button::SetInteractable)

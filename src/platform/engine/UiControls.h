@@ -16,6 +16,9 @@ namespace dog {
 class Button : public Component {
   public:
     bool interactable = true;
+    // Escape (and the gamepad's back button) clicks the topmost reachable
+    // cancel button on screen: a pause, a pop-up's close, a screen's Back.
+    bool cancel = false;
     Bindings onClick;  // scene bindings
 
     // Runs the click; false (and nothing runs) when the button cannot be clicked.

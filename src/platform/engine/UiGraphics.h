@@ -29,9 +29,11 @@ enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 class Image : public Graphic {
   public:
     std::string sprite;  // asset name; empty draws a plain rectangle
-    // Only Filled images show fillAmount. (Not "type": that key names the component.)
+    // Every image shows its fillAmount, so a bar a component fills is never
+    // drawn full by mistake: a Filled image by fillMethod and fillOrigin, a
+    // Simple one sideways from fillOrigin. (Not "type": that key names the component.)
     ImageType imageType = ImageType::Simple;
-    FillMethod fillMethod = FillMethod::Horizontal;
+    FillMethod fillMethod = FillMethod::Horizontal;  // Filled images only
     int fillOrigin = 0;  // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top
 
     float fillAmount() const { return fillAmount_; }

@@ -1,7 +1,9 @@
 #include "platform/engine/UiSystem.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "platform/engine/Input.h"
 #include "platform/engine/UiCanvas.h"
 #include "platform/engine/UiControls.h"
 #include "platform/engine/UiGraphics.h"
@@ -93,6 +95,56 @@ void UiSystem::PointerUp(glm::vec2 px) {
     for (auto* p : target->GetComponents<PointerEvents>()) p->PointerUp();
     if (!target || HandlerAt(px) != target.get()) return;
     for (auto* b : target->GetComponents<Button>()) b->Click();
+}
+
+// The same checks, in the same order, a player's click meets: the button must
+// be live and interactable on enabled canvases, and the press at its centre
+// must land on it rather than on whatever is drawn over it.
+std::string UiSystem::TapBlocker(const SceneObject& o) const {
+    const Button* button = o.GetComponent<Button>();
+    if (!button) return "no Button on it";
+    if (!o.activeInHierarchy()) return "it inactive";
+    if (!button->enabled()) return "its Button disabled";
+    if (!button->interactable) return "it not interactable";
+    for (const SceneObject* p = &o; p; p = p->parent())
+        for (const Canvas* c : p->GetComponents<Canvas>())
+            if (!c->enabled()) return "its Canvas on " + p->Path() + " disabled";
+    const RectTransform* rt = o.GetComponent<RectTransform>();
+    if (!rt) return "no RectTransform on it (nothing to click on screen)";
+    const Rect r = rt->screenRect(screen_);
+    const glm::vec2 centre = r.center();
+    SceneObject* handler = HandlerAt(centre);
+    if (handler == &o) return {};
+    char at[64];
+    std::snprintf(at, sizeof at, " at its centre (%.0f, %.0f)", centre.x, centre.y);
+    if (Component* hit = HitTest(centre, screen_)) return "covered by " + hit->object().Path() + at;
+    return std::string("nothing taking clicks") + at + " (no raycast-target graphic)";
+}
+
+std::string UiSystem::Tap(SceneObject& o) {
+    std::string blocked = TapBlocker(o);
+    if (!blocked.empty()) return blocked;
+    const glm::vec2 centre = o.GetComponent<RectTransform>()->screenRect(screen_).center();
+    PointerDown(centre);
+    PointerUp(centre);
+    return {};
+}
+
+bool UiSystem::Cancel() {
+    if (pressed_) return false;  // a finger or the mouse is on a control
+    std::vector<UiDrawItem> items = Collect(screen_);
+    // Front to back; a button's graphic may sit on a child of it.
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        for (SceneObject* o = &it->graphic->object(); o; o = o->parent()) {
+            const Button* b = o->GetComponent<Button>();
+            if (b && b->cancel && TapBlocker(*o).empty()) return Tap(*o).empty();
+        }
+    }
+    return false;
+}
+
+void UiSystem::AfterFrame(float) {
+    if (world_.System<Input>().GetButtonDown("Cancel")) Cancel();
 }
 
 }  // namespace dog

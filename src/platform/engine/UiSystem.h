@@ -9,6 +9,11 @@
 // from it to the nearest object at or above it that handles presses (a live
 // Button, Slider or PointerEvents). The release goes to that same object; a
 // Button there clicks when the release is over it too.
+//
+// A tap (play scripts, a gamepad or Escape pressing a button) is that same
+// press and release at the centre of the button's rectangle, so what covers a
+// button for the mouse covers it for a tap too.
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -43,6 +48,16 @@ class UiSystem : public WorldSystem {
     void PointerMove(glm::vec2 px);  // drags a pressed slider
     void PointerUp(glm::vec2 px);
     SceneObject* pressed() const { return pressed_.get(); }
+
+    // Why a tap on the Button of `o` would not click it ("it inactive",
+    // "covered by Canvas/Overlay"...), or empty when it would.
+    std::string TapBlocker(const SceneObject& o) const;
+    // Presses and releases at the button's centre; the blocker when it cannot.
+    std::string Tap(SceneObject& o);
+    // Taps the topmost reachable cancel button; false when there is none.
+    bool Cancel();
+    // Escape or the input manager's "Cancel" button, read once a frame.
+    void AfterFrame(float dt) override;
 
     void OnSceneLoaded() override { pressed_.reset(); }
 

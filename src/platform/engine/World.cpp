@@ -16,9 +16,13 @@ constexpr int kMaxPhysicsStepsPerFrame = 8;
 struct World::SequenceRecord {
     std::uint64_t id = 0;
     std::uint64_t parent = 0;  // a sequence awaiting this one
+    std::uint64_t child = 0;   // the sequence this one awaits
     Ref<Component> owner;
+    const Component* ownerKey = nullptr;  // in sequencesByOwner_, at ownerSlot
+    std::size_t ownerSlot = 0;
     Sequence::Handle handle;
     SequenceWait::Kind kind = SequenceWait::Kind::None;
+    std::uint64_t stamp = 0;  // counts waits; queue entries of earlier ones are stale
     double deadline = 0;
     long frame = 0;  // frame the current wait began in
     std::function<bool()> until;
@@ -31,6 +35,8 @@ struct World::DelayedCall {
     double due = 0;
     double interval = 0;  // 0 = once
     std::uint64_t order = 0;
+    const Component* ownerKey = nullptr;  // in delayedByOwner_, at ownerSlot
+    std::size_t ownerSlot = 0;
     std::function<void(Component&)> fn;  // a typed call; empty: the registered op
 };
 
@@ -50,7 +56,7 @@ World::~World() {
     for (auto& job : asyncJobs_)
         if (job->worker.joinable()) job->worker.join();
     // Tear down without hooks: the process or test is ending.
-    for (auto& s : sequences_)
+    for (auto& [id, s] : sequences_)
         if (s->handle) s->handle.destroy();
     sequences_.clear();
     objects_.clear();
@@ -407,7 +413,7 @@ bool World::SendMessage(SceneObject& obj, std::string_view op, const Value& arg,
             if (t) received = CallOp(*t, op, arg) || received;
     }
     if (!received && requireReceiver)
-        console_.Logf("SendMessage {} on '{}' has no receiver", op, obj.Path());
+        console_.LogOncef("SendMessage {} on '{}' has no receiver", op, obj.Path());
     return received;
 }
 
@@ -439,6 +445,28 @@ bool World::CallOp(Component& c, std::string_view opName, const Value& arg) {
 
 // -------------------------------------------------------------- sequences --
 
+namespace {
+// Owner indexes hold ids in any order; a record knows its slot so leaving is O(1).
+template <class SlotOf>
+void Unindex(std::unordered_map<const Component*, std::vector<std::uint64_t>>& index,
+             const Component* owner, std::size_t slot, SlotOf&& slotOf) {
+    auto it = index.find(owner);
+    if (it == index.end()) return;
+    auto& ids = it->second;
+    if (slot + 1 != ids.size()) {
+        ids[slot] = ids.back();
+        slotOf(ids[slot]) = slot;
+    }
+    ids.pop_back();
+    if (ids.empty()) index.erase(it);
+}
+}  // namespace
+
+World::SequenceRecord* World::FindSequence(std::uint64_t id) const {
+    auto it = sequences_.find(id);
+    return it == sequences_.end() ? nullptr : it->second.get();
+}
+
 SequenceHandle World::StartSequence(Component& owner, Sequence s) {
     if (!s.valid()) return {};
     if (!owner.object_->activeInHierarchy_ || owner.destroying_) {
@@ -449,19 +477,29 @@ SequenceHandle World::StartSequence(Component& owner, Sequence s) {
     auto rec = std::make_unique<SequenceRecord>();
     rec->id = nextSequenceId_++;
     rec->owner = &owner;
+    rec->ownerKey = &owner;
     rec->handle = s.Release();
     rec->frame = time_.frame_;
     std::uint64_t id = rec->id;
     owner.sequences_++;
-    sequences_.push_back(std::move(rec));
-    Resume(sequences_.size() - 1);
+    auto& ids = sequencesByOwner_[&owner];
+    rec->ownerSlot = ids.size();
+    ids.push_back(id);
+    SequenceRecord* raw = rec.get();
+    sequences_.emplace(id, std::move(rec));
+    Resume(raw);
     return SequenceRunning({id}) ? SequenceHandle{id} : SequenceHandle{};
+}
+
+void World::FinishSequence(SequenceRecord& rec) {
+    rec.done = true;
+    if (Component* o = rec.owner.get()) o->sequences_--;
+    finishedSequences_.push_back(rec.id);
 }
 
 // Runs one sequence to its next wait; a child it awaits starts at once, and a
 // finished child resumes its parent in the same frame.
-bool World::Resume(std::size_t index) {
-    SequenceRecord* rec = sequences_[index].get();
+bool World::Resume(SequenceRecord* rec) {
     if (rec->done) return false;
     rec->running = true;
     rec->handle.resume();
@@ -482,112 +520,157 @@ bool World::Resume(std::size_t index) {
     if (rec->stopRequested || rec->handle.done()) {
         std::uint64_t parent = rec->parent;
         bool finishedNormally = !rec->stopRequested;
-        rec->done = true;
-        if (Component* o = rec->owner.get()) o->sequences_--;
+        FinishSequence(*rec);
         if (parent && finishedNormally)
-            for (std::size_t i = 0; i < sequences_.size(); ++i)
-                if (sequences_[i]->id == parent && !sequences_[i]->done) return Resume(i);
+            if (SequenceRecord* p = FindSequence(parent); p && !p->done) {
+                p->child = 0;
+                return Resume(p);
+            }
         return false;
     }
     SequenceWait& w = promise.wait;
     rec->kind = w.kind;
     rec->frame = time_.frame_;
+    std::uint64_t stamp = ++rec->stamp;
     switch (w.kind) {
         case SequenceWait::Kind::GameSeconds:
             rec->deadline = time_.time_ + w.seconds;
+            gameWaits_.Push(rec->deadline, rec->id, stamp);
             break;
         case SequenceWait::Kind::RealSeconds:
             rec->deadline = time_.unscaledTime_ + w.seconds;
+            realWaits_.Push(rec->deadline, rec->id, stamp);
             break;
         case SequenceWait::Kind::Until:
             rec->until = std::move(w.until);
+            frameWaiters_.emplace_back(rec->id, stamp);
             break;
         case SequenceWait::Kind::Child: {
             auto child = std::make_unique<SequenceRecord>();
             child->id = nextSequenceId_++;
             child->parent = rec->id;
             child->owner = rec->owner;
+            child->ownerKey = rec->ownerKey;
             child->handle = Sequence::Handle::from_address(w.child.address());
             child->frame = time_.frame_;
             w.child = {};
+            rec->child = child->id;
             if (Component* o = rec->owner.get()) o->sequences_++;
-            sequences_.push_back(std::move(child));
-            Resume(sequences_.size() - 1);
+            auto& ids = sequencesByOwner_[child->ownerKey];
+            child->ownerSlot = ids.size();
+            ids.push_back(child->id);
+            SequenceRecord* raw = child.get();
+            sequences_.emplace(raw->id, std::move(child));
+            Resume(raw);
             break;
         }
         default:
+            frameWaiters_.emplace_back(rec->id, stamp);
             break;
     }
     return true;
 }
 
+// Only what is due is touched: the sequences waiting a frame or a condition,
+// and the front of the two wait queues. They resume in start order, as if every
+// sequence were visited in turn; a wait armed in this frame waits for the next.
 void World::RunSequences() {
-    const std::size_t n = sequences_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        SequenceRecord& r = *sequences_[i];
-        if (r.done || r.running || r.frame >= time_.frame_) continue;
-        bool ready = false;
-        switch (r.kind) {
-            case SequenceWait::Kind::Frame:
-            case SequenceWait::Kind::None:
-                ready = true;
-                break;
-            case SequenceWait::Kind::GameSeconds:
-                ready = time_.time_ + kEpsilon >= r.deadline;
-                break;
-            case SequenceWait::Kind::RealSeconds:
-                ready = time_.unscaledTime_ + kEpsilon >= r.deadline;
-                break;
-            case SequenceWait::Kind::Until:
-                ready = !r.until || r.until();
-                break;
-            case SequenceWait::Kind::Child:
-                break;
+    struct Due {
+        SequenceRecord* rec;
+        std::uint64_t stamp;
+        TimerQueue* from;  // null: a frame waiter
+    };
+    std::vector<Due> due;
+    auto live = [&](std::uint64_t id, std::uint64_t stamp) -> SequenceRecord* {
+        SequenceRecord* r = FindSequence(id);
+        return r && !r->done && r->stamp == stamp ? r : nullptr;
+    };
+    auto waiting = std::move(frameWaiters_);
+    frameWaiters_.clear();
+    for (auto [id, stamp] : waiting)
+        if (SequenceRecord* r = live(id, stamp)) due.push_back({r, stamp, nullptr});
+    auto take = [&](TimerQueue& q, double now) {
+        while (!q.empty() && q.top().due <= now + kEpsilon) {
+            TimerQueue::Entry e = q.Pop();
+            if (SequenceRecord* r = live(e.key, e.stamp)) due.push_back({r, e.stamp, &q});
         }
-        if (ready) Resume(i);
+    };
+    take(gameWaits_, time_.time_);
+    take(realWaits_, time_.unscaledTime_);
+    std::sort(due.begin(), due.end(),
+              [](const Due& a, const Due& b) { return a.rec->id < b.rec->id; });
+
+    for (const Due& d : due) {
+        SequenceRecord& r = *d.rec;  // records are freed only after this pass
+        if (r.done || r.stamp != d.stamp) continue;
+        bool keep = r.running || r.frame >= time_.frame_ ||
+                    (r.kind == SequenceWait::Kind::Until && r.until && !r.until());
+        if (!keep) {
+            Resume(&r);
+        } else if (d.from) {
+            d.from->Push(r.deadline, r.id, r.stamp);
+        } else {
+            frameWaiters_.emplace_back(r.id, r.stamp);
+        }
     }
-    std::erase_if(sequences_, [](auto& r) {
-        if (!r->done || r->running) return false;
-        r->handle.destroy();
-        return true;
-    });
+    ReapSequences();
+    // Waits of stopped sequences linger in the queues until they come up; drop
+    // them when they crowd out the live ones.
+    for (TimerQueue* q : {&gameWaits_, &realWaits_})
+        if (q->size() > 64 && q->size() > 2 * sequences_.size())
+            q->Compact([&](const TimerQueue::Entry& e) { return live(e.key, e.stamp) != nullptr; });
+}
+
+void World::ReapSequences() {
+    auto finished = std::move(finishedSequences_);
+    finishedSequences_.clear();
+    for (std::uint64_t id : finished) {
+        auto it = sequences_.find(id);
+        if (it == sequences_.end()) continue;
+        SequenceRecord& r = *it->second;
+        if (r.running) {
+            finishedSequences_.push_back(id);
+            continue;
+        }
+        r.handle.destroy();
+        Unindex(
+            sequencesByOwner_, r.ownerKey, r.ownerSlot,
+            [&](std::uint64_t moved) -> std::size_t& { return sequences_.at(moved)->ownerSlot; });
+        sequences_.erase(it);
+    }
 }
 
 void World::StopSequence(SequenceHandle h) {
-    if (!h) return;
-    std::vector<std::uint64_t> stop{h.id};
     // A stopped sequence takes the children it awaits with it.
-    for (std::size_t k = 0; k < stop.size(); ++k)
-        for (auto& r : sequences_) {
-            if (r->id != stop[k] || r->done) {
-                if (r->parent == stop[k] && !r->done) stop.push_back(r->id);
-                continue;
-            }
-            if (r->running) {
-                r->stopRequested = true;
-                continue;
-            }
-            r->done = true;
-            if (Component* o = r->owner.get()) o->sequences_--;
+    for (std::uint64_t id = h.id; id;) {
+        SequenceRecord* r = FindSequence(id);
+        if (!r) break;
+        id = r->child;
+        if (r->done) continue;
+        if (r->running) {
+            r->stopRequested = true;
+            continue;
         }
+        FinishSequence(*r);
+    }
 }
 
 void World::StopSequences(Component& owner) {
-    for (auto& r : sequences_)
-        if (!r->done && r->owner.get() == &owner) {
-            if (r->running) {
-                r->stopRequested = true;
-            } else {
-                r->done = true;
-                owner.sequences_--;
-            }
-        }
+    auto it = sequencesByOwner_.find(&owner);
+    if (it == sequencesByOwner_.end()) return;
+    for (std::uint64_t id : it->second) {
+        SequenceRecord& r = *sequences_.at(id);
+        if (r.done || r.owner.get() != &owner) continue;
+        if (r.running)
+            r.stopRequested = true;
+        else
+            FinishSequence(r);
+    }
 }
 
 bool World::SequenceRunning(SequenceHandle h) const {
-    for (auto& r : sequences_)
-        if (r->id == h.id) return !r->done && !r->stopRequested;
-    return false;
+    SequenceRecord* r = FindSequence(h.id);
+    return r && !r->done && !r->stopRequested;
 }
 
 // ---------------------------------------------------------- delayed calls --
@@ -597,43 +680,90 @@ void World::Invoke(Component& owner, std::string_view op, double delay, double i
         console_.Logf("Invoke: {} has no operation {}; nothing will run", owner.type().name, op);
         return;
     }
-    delayed_.push_back({Ref<Component>(&owner), std::string(op), time_.time_ + std::max(0.0, delay),
-                        std::max(0.0, interval), ++delayedOrder_});
+    QueueDelayed(owner, std::string(op), delay, interval, {});
+}
+
+void World::QueueDelayed(Component& owner, std::string key, double delay, double interval,
+                         std::function<void(Component&)> fn) {
+    std::uint64_t order = ++delayedOrder_;
+    auto& ids = delayedByOwner_[&owner];
+    DelayedCall d{Ref<Component>(&owner),
+                  std::move(key),
+                  time_.time_ + std::max(0.0, delay),
+                  std::max(0.0, interval),
+                  order,
+                  &owner,
+                  ids.size(),
+                  std::move(fn)};
+    ids.push_back(order);
+    delayedQueue_.Push(d.due, order, 0);
+    delayed_.emplace(order, std::move(d));
+}
+
+void World::EraseDelayed(std::uint64_t order) {
+    auto it = delayed_.find(order);
+    if (it == delayed_.end()) return;
+    Unindex(delayedByOwner_, it->second.ownerKey, it->second.ownerSlot,
+            [&](std::uint64_t moved) -> std::size_t& { return delayed_.at(moved).ownerSlot; });
+    delayed_.erase(it);
 }
 
 void World::Invoke(Component& owner, std::string key, std::function<void(Component&)> fn,
                    double delay) {
-    delayed_.push_back({Ref<Component>(&owner), std::move(key), time_.time_ + std::max(0.0, delay),
-                        0.0, ++delayedOrder_, std::move(fn)});
+    QueueDelayed(owner, std::move(key), delay, 0.0, std::move(fn));
 }
 
 void World::CancelInvoke(Component& owner, std::string_view op) {
-    std::erase_if(delayed_, [&](const DelayedCall& d) {
+    auto it = delayedByOwner_.find(&owner);
+    if (it == delayedByOwner_.end()) return;
+    std::vector<std::uint64_t> cancel;
+    for (std::uint64_t order : it->second) {
+        const DelayedCall& d = delayed_.at(order);
         Component* o = d.owner.get();
-        return !o || (o == &owner && (op.empty() || d.op == op));
-    });
+        if (!o || (o == &owner && (op.empty() || d.op == op))) cancel.push_back(order);
+    }
+    for (std::uint64_t order : cancel) EraseDelayed(order);
+    if (delayedQueue_.size() > 64 && delayedQueue_.size() > 2 * delayed_.size())
+        delayedQueue_.Compact([&](const TimerQueue::Entry& e) {
+            auto d = delayed_.find(e.key);
+            return d != delayed_.end() && d->second.due == e.due;
+        });
 }
 
 bool World::IsInvoking(const Component& owner, std::string_view op) const {
-    for (auto& d : delayed_)
+    auto it = delayedByOwner_.find(&owner);
+    if (it == delayedByOwner_.end()) return false;
+    for (std::uint64_t order : it->second) {
+        const DelayedCall& d = delayed_.at(order);
         if (d.owner.get() == &owner && (op.empty() || d.op == op)) return true;
+    }
     return false;
 }
 
+// Due calls run soonest first (ties in the order they were asked for); a call
+// asked for while they run waits for the next frame, and a repeating call fires
+// at most once a frame.
 void World::RunDelayedCalls() {
     std::vector<DelayedCall> due;
-    for (auto& d : delayed_)
-        if (d.owner && d.due <= time_.time_ + kEpsilon) due.push_back(d);
-    if (due.empty()) return;
-    std::sort(due.begin(), due.end(),
-              [](auto& a, auto& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
-    std::erase_if(delayed_, [&](DelayedCall& d) {
-        if (!d.owner) return true;
-        if (d.due > time_.time_ + kEpsilon) return false;
-        if (d.interval <= 0) return true;
-        d.due += d.interval;
-        return false;
-    });
+    std::vector<std::uint64_t> again;
+    while (!delayedQueue_.empty() && delayedQueue_.top().due <= time_.time_ + kEpsilon) {
+        TimerQueue::Entry e = delayedQueue_.Pop();
+        auto it = delayed_.find(e.key);
+        if (it == delayed_.end() || it->second.due != e.due) continue;  // cancelled
+        DelayedCall& d = it->second;
+        if (!d.owner) {
+            EraseDelayed(e.key);
+            continue;
+        }
+        due.push_back(d);
+        if (d.interval <= 0) {
+            EraseDelayed(e.key);
+        } else {
+            d.due += d.interval;
+            again.push_back(e.key);
+        }
+    }
+    for (std::uint64_t order : again) delayedQueue_.Push(delayed_.at(order).due, order, 0);
     for (auto& d : due)
         if (Component* c = d.owner.get()) {
             if (d.fn)
@@ -833,6 +963,7 @@ void World::Step(double realSeconds) {
     FlushDestroyed();
 
     // 9. scene loads: a finished asynchronous load, then a requested one
+    bool swapped = false;
     for (auto it = asyncJobs_.begin(); it != asyncJobs_.end();) {
         auto& job = *it;
         std::unique_lock lock(job->mutex);
@@ -845,6 +976,7 @@ void World::Step(double realSeconds) {
         job->worker.join();
         if (job->staged) {
             SwapScene(std::move(job->staged), job->status->scene);
+            swapped = true;
             job->status->progress = 1.0f;
             job->status->done = true;
         } else {
@@ -858,10 +990,14 @@ void World::Step(double realSeconds) {
         pendingScene_.reset();
         try {
             SwapScene(scenes_->Stage(*this, name), name);
+            swapped = true;
         } catch (const std::exception& e) {
             console_.Errorf("{}", e.what());
         }
     }
+    // 10. the new scene's first runs, so the frame drawn after this step and
+    // the clicks before the next one meet it set up (locks shown, labels set).
+    if (swapped) RunFirstRuns();
     inStep_ = false;
 }
 

@@ -13,6 +13,8 @@
 //   7. GUI (OnGui), when a GUI is attached
 //   8. deferred destruction
 //   9. requested scene load
+//  10. after a load: pending OnFirstRun again (a scene is set up before it is
+//      first drawn or takes input)
 //
 // Ownership: the world owns objects (and they their components). Calls that
 // create, destroy, activate or enable are allowed while the world iterates;
@@ -34,6 +36,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Sequence.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/TimerQueue.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/WallClock.h"
 
@@ -179,7 +182,13 @@ class World {
     void RunFirstRuns();
     void RunDelayedCalls();
     void RunSequences();
-    bool Resume(std::size_t index);
+    bool Resume(SequenceRecord* rec);
+    SequenceRecord* FindSequence(std::uint64_t id) const;
+    void FinishSequence(SequenceRecord& rec);
+    void ReapSequences();
+    void QueueDelayed(Component& owner, std::string key, double delay, double interval,
+                      std::function<void(Component&)> fn);
+    void EraseDelayed(std::uint64_t order);
     void FlushDestroyed();
     void DestroyNow(SceneObject& o);
     void SwapScene(std::unique_ptr<StagedScene> staged, const std::string& name);
@@ -208,9 +217,19 @@ class World {
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<std::pair<double, Ref<SceneObject>>> timedDestroys_;
 
-    std::vector<std::unique_ptr<SequenceRecord>> sequences_;
+    // Sequences by id (ids grow in start order, which is also the order due
+    // sequences resume in); those waiting a frame or a condition are looked at
+    // every frame, those waiting seconds only when their time comes.
+    using OwnerIndex = std::unordered_map<const Component*, std::vector<std::uint64_t>>;
+    std::unordered_map<std::uint64_t, std::unique_ptr<SequenceRecord>> sequences_;
+    OwnerIndex sequencesByOwner_;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> frameWaiters_;  // id, stamp
+    TimerQueue gameWaits_, realWaits_;
+    std::vector<std::uint64_t> finishedSequences_;  // freed after the sequence pass
     std::uint64_t nextSequenceId_ = 1;
-    std::vector<DelayedCall> delayed_;
+    std::unordered_map<std::uint64_t, DelayedCall> delayed_;  // by order
+    OwnerIndex delayedByOwner_;
+    TimerQueue delayedQueue_;
     std::uint64_t delayedOrder_ = 0;
 
     std::mutex postMutex_;

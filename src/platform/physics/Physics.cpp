@@ -61,6 +61,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radiu
 void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     if (&a == &b) return;
     Impl& m = *impl_;
+    m.volumesDirty = true;
     std::uint64_t key = PairKey(a.id_, b.id_);
     if (ignore) {
         if (!m.ignores.emplace(key, std::make_pair(&a, &b)).second) return;
@@ -129,12 +130,20 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDisp
     std::uint8_t fb = m.hot[static_cast<std::size_t>(b->getUserIndex())].flags;
     btManifoldArray& manifolds = m.manifolds;
     manifolds.resize(0);
-    if (((fa | fb) & kTrigger) && pair.m_algorithm && d.needsCollision(a, b)) {
-        pair.m_algorithm->getAllContactManifolds(manifolds);
-        for (int k = 0; k < manifolds.size(); ++k) manifolds[k]->clearManifold();
-        manifolds.resize(0);
+    if (((fa | fb) & kTrigger) && d.needsCollision(a, b)) {
+        m.volumesAwake = true;
+        if (pair.m_algorithm) {
+            pair.m_algorithm->getAllContactManifolds(manifolds);
+            for (int k = 0; k < manifolds.size(); ++k) manifolds[k]->clearManifold();
+            manifolds.resize(0);
+        }
     }
     btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    if (((fa | fb) & kTrigger) && pair.m_algorithm) {
+        pair.m_algorithm->getAllContactManifolds(manifolds);
+        for (int k = 0; k < manifolds.size(); ++k) m.volumeManifolds.push_back(manifolds[k]);
+        manifolds.resize(0);
+    }
     if (m.ignores.empty() || !pair.m_algorithm || !(fa & kIgnores) || !(fb & kIgnores)) return;
     pair.m_algorithm->getAllContactManifolds(manifolds);
     for (int k = 0; k < manifolds.size(); ++k) {
@@ -148,6 +157,96 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDisp
         }
     }
 }
+
+}  // namespace
+
+// ------------------------------------------------------ pair cache, world --
+
+btBroadphasePair* PairCache::addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) {
+    int before = getNumOverlappingPairs();
+    btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
+    if (getNumOverlappingPairs() > before) {
+        partners_[a].push_back(b);
+        partners_[b].push_back(a);
+    }
+    return pair;
+}
+
+void* PairCache::removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b,
+                                       btDispatcher* dispatcher) {
+    int before = getNumOverlappingPairs();
+    void* info = btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
+    if (getNumOverlappingPairs() < before) {
+        Unlink(a, b);
+        Unlink(b, a);
+    }
+    return info;
+}
+
+void PairCache::Unlink(const btBroadphaseProxy* from, const btBroadphaseProxy* to) {
+    auto it = partners_.find(from);
+    if (it == partners_.end()) return;
+    auto& list = it->second;
+    if (auto at = std::find(list.begin(), list.end(), to); at != list.end()) {
+        *at = list.back();
+        list.pop_back();
+    }
+    if (list.empty()) partners_.erase(it);
+}
+
+void PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                                      btDispatcher* dispatcher) {
+    auto it = partners_.find(proxy);
+    if (it == partners_.end()) return;
+    std::vector<btBroadphaseProxy*> others = std::move(it->second);
+    partners_.erase(it);
+    for (btBroadphaseProxy* other : others) {
+        Unlink(other, proxy);
+        btHashedOverlappingPairCache::removeOverlappingPair(proxy, other, dispatcher);
+    }
+}
+
+void PairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    auto it = partners_.find(proxy);
+    if (it == partners_.end()) return;
+    for (btBroadphaseProxy* other : it->second)
+        if (btBroadphasePair* pair = findPair(proxy, other))
+            cleanOverlappingPair(*pair, dispatcher);
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    int last = m_nonStaticRigidBodies.size() - 1;
+    body->setUserIndex2(last >= 0 && m_nonStaticRigidBodies[last] == body ? last : -1);
+}
+
+void DynamicsWorld::removeRigidBody(btRigidBody* body) {
+    int i = body->getUserIndex2();
+    if (i < 0 || i >= m_nonStaticRigidBodies.size() || m_nonStaticRigidBodies[i] != body) {
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+        return;
+    }
+    // The same swap with the last one that Bullet's own removal makes.
+    int last = m_nonStaticRigidBodies.size() - 1;
+    if (i != last) {
+        m_nonStaticRigidBodies.swap(i, last);
+        m_nonStaticRigidBodies[i]->setUserIndex2(i);
+    }
+    m_nonStaticRigidBodies.pop_back();
+    body->setUserIndex2(-1);
+    btCollisionWorld::removeCollisionObject(body);
+}
+
+void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+        body->applyDamping(timeStep);
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+}
+
+namespace {
 
 // Unity-style drag (v *= 1 / (1 + drag dt) each step) as Bullet's damping
 // (v *= (1 - d)^dt), for the fixed step.
@@ -303,8 +402,16 @@ void Impl::DetachBody(Rigidbody& rb) {
     bodies.pop_back();
 }
 
+// Most colliders touch nothing, so taking one out costs nothing here.
 void Impl::PurgeTouches(const Collider& c) {
-    std::erase_if(touching, [&](const Touch& t) { return t.a == &c || t.b == &c; });
+    if (!c.rec_ || c.rec_->touches == 0) return;
+    std::erase_if(touching, [&](const Touch& t) {
+        if (t.a != &c && t.b != &c) return false;
+        Collider* other = t.a == &c ? t.b : t.a;
+        if (other->rec_) other->rec_->touches--;
+        return true;
+    });
+    c.rec_->touches = 0;
 }
 
 // --------------------------------------------------------------- placement --
@@ -322,14 +429,17 @@ void Impl::SyncStructure() {
     bodiesToPlace.clear();
     for (BodyRec* b : newBodies) PlaceBody(*b);
     if (reresolve) {
+        // Only colliders at or under a new body can come to belong to it.
         reresolve = false;
-        for (auto& r : colliders) {
-            if (r->pending || dynamic_cast<CharacterController*>(r->collider)) continue;
-            if (NearestBody(r->collider->object()) == r->body) continue;
-            Unplace(*r);
-            r->pending = true;
-            toPlace.push_back(r.get());
-        }
+        for (BodyRec* b : newBodies)
+            for (Collider* c : b->body->object().GetComponentsInChildren<Collider>(true)) {
+                ColliderRec* r = c->rec_;
+                if (!r || r->pending || dynamic_cast<CharacterController*>(c)) continue;
+                if (NearestBody(c->object()) == r->body) continue;
+                Unplace(*r);
+                r->pending = true;
+                toPlace.push_back(r);
+            }
     }
     auto placing = std::move(toPlace);
     toPlace.clear();
@@ -426,6 +536,7 @@ void Impl::AddToWorld(int i) {
     btCollisionObject* o = cold[static_cast<std::size_t>(i)].object.get();
     e.object = o;
     o->setUserIndex(i);
+    volumesDirty = true;
     if (e.kind == EntryKind::Body)
         dynamics.addRigidBody(static_cast<btRigidBody*>(o), 1, -1);
     else
@@ -436,6 +547,7 @@ void Impl::RemoveFromWorld(int i) {
     HotEntry& e = hot[static_cast<std::size_t>(i)];
     btCollisionObject* o = cold[static_cast<std::size_t>(i)].object.get();
     if (!o || !o->getBroadphaseHandle()) return;
+    volumesDirty = true;
     if (e.kind == EntryKind::Body)
         dynamics.removeRigidBody(static_cast<btRigidBody*>(o));
     else
@@ -518,6 +630,7 @@ void Impl::SetPose(int i, glm::vec3 p, glm::quat q) {
     ColdEntry& c = cold[static_cast<std::size_t>(i)];
     e.position = p;
     e.rotation = q;
+    volumesDirty = true;
     if (!c.object) return;
     btTransform tr;
     switch (e.kind) {
@@ -784,9 +897,17 @@ bool Impl::SyncEntry(int i, bool takeMoves) {
     HotEntry& e = hot[static_cast<std::size_t>(i)];
     ColdEntry& c = cold[static_cast<std::size_t>(i)];
     Transform& t = e.source->transform();
-    glm::vec3 p = t.position();
-    glm::quat q = t.rotation();
-    bool moved = p != e.position || q != e.rotation;
+    // An unchanged pose version means the pose is the one last taken in.
+    std::uint64_t version = t.poseVersion();
+    bool moved = false;
+    glm::vec3 p = e.position;
+    glm::quat q = e.rotation;
+    if (version != e.poseVersion) {
+        p = t.position();
+        q = t.rotation();
+        moved = p != e.position || q != e.rotation;
+        e.poseVersion = version;
+    }
     if (e.kind == EntryKind::Body) {
         BodyRec& b = *c.body;
         Rigidbody& rb = *b.body;
@@ -808,6 +929,10 @@ bool Impl::SyncEntry(int i, bool takeMoves) {
                 r->shape = s;
                 b.rebuild = true;
             } else if (&r->collider->object() != e.source) {
+                // Its pose version moves with the body's; unchanged, nothing moved.
+                std::uint64_t v = r->collider->transform().poseVersion();
+                if (v == r->relVersion) continue;
+                r->relVersion = v;
                 glm::vec3 rp;
                 glm::quat rq;
                 RelativePose(r->collider->object(), *e.source, rp, rq);
@@ -856,6 +981,7 @@ void Impl::SyncPoses(bool takeMoves) {
 void Impl::Simulate(float dt) {
     SyncStructure();
     SyncPoses(true);
+    volumeManifolds.clear();
     dynamics.stepSimulation(dt, 0, dt);
     WriteBack();
     UpdateVolumes();
@@ -878,6 +1004,7 @@ void Impl::WriteBack() {
         t.SetRotation(q);
         e.position = t.position();
         e.rotation = t.rotation();
+        e.poseVersion = t.poseVersion();
         any = true;
     }
     if (!any) return;
@@ -895,10 +1022,11 @@ void Impl::WriteBack() {
 // ----------------------------------------------------------- volume events --
 
 void Impl::UpdateVolumes() {
+    // Asleep and unmoved, every volume contact is as the last step left it.
+    if (!volumesAwake && !volumesDirty) return;
+    volumesAwake = volumesDirty = false;
     scratch.clear();
-    int n = dispatcher.getNumManifolds();
-    for (int k = 0; k < n; ++k) {
-        btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(k);
+    for (btPersistentManifold* man : volumeManifolds) {
         if (man->getNumContacts() == 0) continue;
         int e0 = man->getBody0()->getUserIndex(), e1 = man->getBody1()->getUserIndex();
         if (!((hot[static_cast<std::size_t>(e0)].flags | hot[static_cast<std::size_t>(e1)].flags) &
@@ -942,6 +1070,14 @@ void Impl::UpdateVolumes() {
     // The new state is in place before any hook runs, so hooks that disable
     // colliders take them out of it.
     touching.swap(scratch);
+    for (auto& [x, y] : exits) {
+        x->rec_->touches--;
+        y->rec_->touches--;
+    }
+    for (auto& [x, y] : enters) {
+        x->rec_->touches++;
+        y->rec_->touches++;
+    }
     for (auto& [x, y] : exits)
         if (x && y) {
             Deliver(*x, *y, false);

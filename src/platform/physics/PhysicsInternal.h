@@ -59,6 +59,7 @@ struct HotEntry {
     const void* owner = nullptr;    // entries with the same owner never pair
     glm::vec3 position{0.0f};       // the source's world pose at the last sync
     glm::quat rotation{1, 0, 0, 0};
+    std::uint64_t poseVersion = 0;  // the source's Transform::poseVersion() that pose matches
     EntryKind kind = EntryKind::Static;
     std::uint8_t flags = 0;
 };
@@ -85,6 +86,8 @@ struct ColliderRec {
     ColliderShape shape;          // as placed: the object's frame, scaled
     glm::vec3 relPosition{0.0f};  // a member on another object: its pose in the body object's frame
     glm::quat relRotation{1, 0, 0, 0};
+    std::uint64_t relVersion = 0;    // its object's pose version when relPosition was last checked
+    int touches = 0;                 // entries of Impl::touching that name it
     glm::vec3 inBodyPosition{0.0f};  // a member: its shape's pose relative to the Bullet body
     glm::quat inBodyRotation{1, 0, 0, 0};
 };
@@ -118,6 +121,37 @@ struct Touch {
 
 struct Impl;
 
+// Bullet's pair cache, with each proxy's partners indexed as well: taking an
+// object out of the world then touches its own pairs only, where the plain
+// cache walks every pair in the world (twice) for it.
+class PairCache : public btHashedOverlappingPairCache {
+  public:
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override;
+    void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b,
+                                btDispatcher* dispatcher) override;
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                               btDispatcher* dispatcher) override;
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+
+  private:
+    void Unlink(const btBroadphaseProxy* from, const btBroadphaseProxy* to);
+    std::unordered_map<const btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners_;
+};
+
+// Bullet's world, but a sleeping body skips the motion prediction (it has no
+// velocity to predict with) and a body leaves in constant time (its slot in
+// the body list is kept in its second user index).
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::addRigidBody;
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
+
+  protected:
+    void predictUnconstraintMotion(btScalar timeStep) override;
+};
+
 class Dispatcher : public btCollisionDispatcher {
   public:
     Dispatcher(btCollisionConfiguration* config, Impl* impl)
@@ -137,9 +171,10 @@ struct Impl {
     World& world;
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher;
-    btDbvtBroadphase broadphase;
+    PairCache pairs;
+    btDbvtBroadphase broadphase{&pairs};
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics;
+    DynamicsWorld dynamics;
     PairFilter filter;
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
@@ -154,9 +189,16 @@ struct Impl {
     bool reresolve = false;     // a body came: colliders may belong to it now
     bool aabbsStale = false;    // dynamic bodies moved since their bounds were refreshed
     btManifoldArray manifolds;  // scratch of the near callback
+    // Volume contacts are worked out again only after a step in which a pair
+    // with a volume was awake, or an entry came, went or was moved by code.
+    bool volumesAwake = false;
+    bool volumesDirty = true;
 
     std::vector<Touch> touching;  // sorted by key
     std::vector<Touch> scratch;
+    // Manifolds of pairs with a volume, gathered while Bullet dispatches the
+    // step's pairs, so volume events never scan the solid contacts.
+    std::vector<btPersistentManifold*> volumeManifolds;
     std::unordered_map<std::uint64_t, std::pair<Collider*, Collider*>> ignores;
 
     // ---- records (Physics.cpp) ----

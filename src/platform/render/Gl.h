@@ -43,6 +43,7 @@
     X(PFNGLUNIFORM3FVPROC, Uniform3fv, glUniform3fv)                          \
     X(PFNGLUNIFORM4FVPROC, Uniform4fv, glUniform4fv)                          \
     X(PFNGLUNIFORM1IPROC, Uniform1i, glUniform1i)                             \
+    X(PFNGLUNIFORM2IPROC, Uniform2i, glUniform2i)                             \
     X(PFNGLUNIFORM1FPROC, Uniform1f, glUniform1f)                             \
     X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays, glGenVertexArrays)           \
     X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray, glBindVertexArray)           \
@@ -56,7 +57,21 @@
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer, glVertexAttribPointer) \
     X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor, glVertexAttribDivisor) \
     X(PFNGLDRAWARRAYSPROC, DrawArrays, glDrawArrays)                          \
-    X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced, glDrawElementsInstanced)
+    X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced, glDrawElementsInstanced) \
+    X(PFNGLFINISHPROC, Finish, glFinish)                                      \
+    X(PFNGLSCISSORPROC, Scissor, glScissor)                                      \
+    X(PFNGLGENTEXTURESPROC, GenTextures, glGenTextures)                       \
+    X(PFNGLDELETETEXTURESPROC, DeleteTextures, glDeleteTextures)              \
+    X(PFNGLBINDTEXTUREPROC, BindTexture, glBindTexture)                       \
+    X(PFNGLACTIVETEXTUREPROC, ActiveTexture, glActiveTexture)                 \
+    X(PFNGLTEXIMAGE2DPROC, TexImage2D, glTexImage2D)                          \
+    X(PFNGLTEXPARAMETERIPROC, TexParameteri, glTexParameteri)                 \
+    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers, glGenFramebuffers)           \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers, glDeleteFramebuffers)  \
+    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer, glBindFramebuffer)           \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D, glFramebufferTexture2D) \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus, glCheckFramebufferStatus) \
+    X(PFNGLDRAWBUFFERPROC, DrawBuffer, glDrawBuffer)
 // clang-format on
 
 namespace dog::gl {

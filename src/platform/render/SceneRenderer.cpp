@@ -10,6 +10,8 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Effects.h"
+#include "platform/engine/UiCanvas.h"
+#include "platform/engine/UiSystem.h"
 #include "platform/engine/World.h"
 #include "platform/render/Gl.h"
 #include "platform/render/ShapeMesh.h"
@@ -20,6 +22,10 @@ namespace {
 // Slices around round shapes: 16 keeps them round at game sizes and halves
 // the vertices of 24, which software rasterizers feel.
 constexpr int kSlices = 16;
+// The sun's depth map: its side in texels and the half width (m) of the
+// square of ground around the camera's focus that it covers.
+constexpr int kShadowSize = 1024;
+constexpr float kShadowReach = 30.0f;
 
 const char* kShapeVertex = R"glsl(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -32,9 +38,11 @@ layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec2 iCapsule;
 uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vWorld;
+out vec3 vShadow;
 void main() {
     vec3 local = aPos;
     // A capsule: a sphere of the radius whose halves slide apart along y.
@@ -43,6 +51,8 @@ void main() {
     vWorld = world.xyz;
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     vColor = iColor;
+    vec4 s = uLightViewProj * world;
+    vShadow = s.xyz * 0.5 + 0.5;
     gl_Position = uViewProj * world;
 }
 )glsl";
@@ -51,19 +61,88 @@ const char* kShapeFragment = R"glsl(#version 330 core
 in vec3 vNormal;
 in vec4 vColor;
 in vec3 vWorld;
-uniform vec3 uLightDir;  // towards the light
+in vec3 vShadow;
+uniform vec3 uLightDir;  // towards the sun
 uniform vec3 uEye;
-uniform vec4 uFog;       // colour, density per metre
+uniform vec4 uFog;       // horizon colour, density per metre
+uniform vec3 uSky;       // ambient from above
+uniform vec3 uGround;    // ambient from below
+uniform vec3 uSun;       // sun colour
+uniform sampler2DShadow uShadowMap;
+uniform float uShadows;  // 1 with a shadow map, 0 without
 out vec4 oColor;
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    float diffuse = max(dot(n, uLightDir), 0.0);
-    vec3 ambient = mix(vec3(0.30, 0.28, 0.26), vec3(0.46, 0.50, 0.58), 0.5 + 0.5 * n.y);
-    vec3 c = vColor.rgb * (ambient + diffuse * vec3(0.80, 0.77, 0.70));
+    float ndl = dot(n, uLightDir);
+    float lit = 1.0;
+    if (uShadows > 0.5 && ndl > 0.0 && all(lessThan(abs(vShadow - 0.5), vec3(0.5)))) {
+        // Slope-scaled bias keeps the lit side of a shape from shadowing itself.
+        float bias = 0.0015 + 0.003 * (1.0 - ndl);
+        lit = texture(uShadowMap, vec3(vShadow.xy, vShadow.z - bias));
+    }
+    float diffuse = max(ndl, 0.0) * lit;
+    vec3 ambient = mix(uGround, uSky, 0.5 + 0.5 * n.y);
+    vec3 c = vColor.rgb * (ambient + diffuse * uSun);
     float fog = 1.0 - exp(-uFog.w * length(vWorld - uEye));
-    oColor = vec4(mix(c, uFog.rgb, clamp(fog, 0.0, 0.8)), vColor.a);
+    oColor = vec4(mix(c, uFog.rgb, clamp(fog, 0.0, 0.85)), vColor.a);
 }
+)glsl";
+
+// Depth only, from the sun: the same instances, no colour.
+const char* kShadowVertex = R"glsl(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in float aCap;
+layout(location = 3) in mat4 iModel;
+layout(location = 11) in vec2 iCapsule;
+uniform mat4 uLightViewProj;
+void main() {
+    vec3 local = aPos;
+    if (iCapsule.x > 0.0) local = aPos * iCapsule.x + vec3(0.0, aCap * iCapsule.y, 0.0);
+    gl_Position = uLightViewProj * (iModel * vec4(local, 1.0));
+}
+)glsl";
+
+const char* kShadowFragment = R"glsl(#version 330 core
+void main() {}
+)glsl";
+
+// The sky is a coarse grid over the screen at the far plane, coloured per
+// vertex by its view ray's height: a software rasterizer shades a flat colour
+// per pixel far faster than a gradient worked out per pixel. It is drawn after
+// the opaque shapes, so only the pixels they leave open are filled.
+constexpr int kSkyColumns = 12, kSkyRows = 16;
+const char* kSkyVertex = R"glsl(#version 330 core
+uniform mat4 uInvViewProj;
+uniform vec3 uEye;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform vec3 uLightDir;
+uniform ivec2 uGrid;  // columns, rows
+out vec3 vColor;
+void main() {
+    int cell = gl_VertexID / 6, corner = gl_VertexID % 6;
+    int cx = cell % uGrid.x, cy = cell / uGrid.x;
+    // Two triangles a cell: corners (0,0) (1,0) (1,1), (0,0) (1,1) (0,1).
+    int dx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
+    int dy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+    vec2 p = vec2(float(cx + dx) / float(uGrid.x), float(cy + dy) / float(uGrid.y)) * 2.0 - 1.0;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uEye);
+    float up = clamp(dir.y, -1.0, 1.0);
+    vec3 c = mix(uHorizon, uZenith, pow(max(up, 0.0), 0.6));
+    c = mix(c, uHorizon * 0.85, clamp(-up * 4.0, 0.0, 1.0));
+    float sun = max(dot(dir, uLightDir), 0.0);
+    c += vec3(1.0, 0.9, 0.7) * (pow(sun, 12.0) * 0.15);
+    vColor = c;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)glsl";
+
+const char* kSkyFragment = R"glsl(#version 330 core
+in vec3 vColor;
+out vec4 oColor;
+void main() { oColor = vec4(vColor, 1.0); }
 )glsl";
 
 const char* kSpriteVertex = R"glsl(#version 330 core
@@ -176,9 +255,14 @@ SceneRenderer::~SceneRenderer() {
         gl::DeleteBuffers(3, buffers);
     }
     gl::DeleteVertexArrays(1, &spriteVao_);
+    gl::DeleteVertexArrays(1, &skyVao_);
     gl::DeleteBuffers(1, &spriteBuffer_);
+    gl::DeleteFramebuffers(1, &shadowFbo_);
+    gl::DeleteTextures(1, &shadowTexture_);
     gl::DeleteProgram(shapeProgram_);
     gl::DeleteProgram(spriteProgram_);
+    gl::DeleteProgram(shadowProgram_);
+    gl::DeleteProgram(skyProgram_);
 }
 
 bool SceneRenderer::Init(Console& console) {
@@ -187,12 +271,53 @@ bool SceneRenderer::Init(Console& console) {
     static_assert(sizeof(SpriteVertex) == 9 * sizeof(float));
     shapeProgram_ = Link(console, kShapeVertex, kShapeFragment, "shape");
     spriteProgram_ = Link(console, kSpriteVertex, kSpriteFragment, "sprite");
-    if (!shapeProgram_ || !spriteProgram_) return false;
+    shadowProgram_ = Link(console, kShadowVertex, kShadowFragment, "shadow");
+    skyProgram_ = Link(console, kSkyVertex, kSkyFragment, "sky");
+    if (!shapeProgram_ || !spriteProgram_ || !shadowProgram_ || !skyProgram_) return false;
     uShapeViewProj_ = gl::GetUniformLocation(shapeProgram_, "uViewProj");
     uLightDir_ = gl::GetUniformLocation(shapeProgram_, "uLightDir");
     uEye_ = gl::GetUniformLocation(shapeProgram_, "uEye");
     uFog_ = gl::GetUniformLocation(shapeProgram_, "uFog");
     uSpriteViewProj_ = gl::GetUniformLocation(spriteProgram_, "uViewProj");
+    uShapeLight_ = gl::GetUniformLocation(shapeProgram_, "uLightViewProj");
+    uSky_ = gl::GetUniformLocation(shapeProgram_, "uSky");
+    uGround_ = gl::GetUniformLocation(shapeProgram_, "uGround");
+    uSun_ = gl::GetUniformLocation(shapeProgram_, "uSun");
+    uShadowMap_ = gl::GetUniformLocation(shapeProgram_, "uShadowMap");
+    uShadows_ = gl::GetUniformLocation(shapeProgram_, "uShadows");
+    uShadowLight_ = gl::GetUniformLocation(shadowProgram_, "uLightViewProj");
+    uSkyInv_ = gl::GetUniformLocation(skyProgram_, "uInvViewProj");
+    uSkyEye_ = gl::GetUniformLocation(skyProgram_, "uEye");
+    uHorizon_ = gl::GetUniformLocation(skyProgram_, "uHorizon");
+    uZenith_ = gl::GetUniformLocation(skyProgram_, "uZenith");
+    uSkySun_ = gl::GetUniformLocation(skyProgram_, "uLightDir");
+    uSkyGrid_ = gl::GetUniformLocation(skyProgram_, "uGrid");
+
+    // The sun's depth map, compared in the lookup so linear filtering gives
+    // soft 2x2 edges for one tap.
+    gl::GenTextures(1, &shadowTexture_);
+    gl::BindTexture(GL_TEXTURE_2D, shadowTexture_);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+                   GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    gl::GenFramebuffers(1, &shadowFbo_);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    gl::DrawBuffer(GL_NONE);
+    gl::ReadBuffer(GL_NONE);
+    if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        console.Log("window: no depth framebuffer on this OpenGL; drawing without shadows");
+        gl::DeleteFramebuffers(1, &shadowFbo_);
+        shadowFbo_ = 0;
+    }
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::BindTexture(GL_TEXTURE_2D, 0);
+    gl::GenVertexArrays(1, &skyVao_);  // the sky's triangle has no attributes, core GL wants a VAO
 
     for (int k = 0; k < ShapeBatches::kKinds; ++k) {
         ShapeMeshData data = BuildShapeMesh(static_cast<ShapeKind>(k), kSlices);
@@ -253,18 +378,118 @@ bool SceneRenderer::Init(Console& console) {
     return true;
 }
 
-void SceneRenderer::DrawShapes(ShapePass pass) {
+// Each kind's instance buffer holds, one after another, what the camera sees
+// of each pass (opaque, two-sided, blended) and then the shadow casters the
+// sun's box holds; uploaded once a frame, each draw takes its slice.
+void SceneRenderer::UploadInstances(const CullVolume& view, const CullVolume* sun, int layerMask) {
     for (int k = 0; k < ShapeBatches::kKinds; ++k) {
-        const auto& list = batches_.Get(static_cast<ShapeKind>(k), pass);
-        if (list.empty()) continue;
+        const auto kind = static_cast<ShapeKind>(k);
         Mesh& m = meshes_[static_cast<std::size_t>(k)];
-        gl::BindVertexArray(m.vao);
-        Upload(m.instances, m.capacity, list.data(), list.size() * sizeof(ShapeInstance));
+        staging_.clear();
+        for (int p = 0; p < ShapeBatches::kPasses; ++p) {
+            m.first[static_cast<std::size_t>(p)] = staging_.size();
+            batches_.AppendVisible(kind, static_cast<ShapePass>(p), view, staging_, layerMask);
+            m.count[static_cast<std::size_t>(p)] =
+                staging_.size() - m.first[static_cast<std::size_t>(p)];
+        }
+        m.first[kCasters] = staging_.size();
+        // The ground and other planes only take shadows: a plane the size of the
+        // town would fill the whole depth map for nothing.
+        if (sun && kind != ShapeKind::Plane) {
+            batches_.AppendVisible(kind, ShapePass::Opaque, *sun, staging_, layerMask);
+            batches_.AppendVisible(kind, ShapePass::TwoSided, *sun, staging_, layerMask);
+        }
+        m.count[kCasters] = staging_.size() - m.first[kCasters];
+        if (staging_.empty()) continue;
+        Upload(m.instances, m.capacity, staging_.data(), staging_.size() * sizeof(ShapeInstance));
+    }
+}
+
+void SceneRenderer::DrawShapes(std::size_t slice) {
+    for (int k = 0; k < ShapeBatches::kKinds; ++k) {
+        Mesh& m = meshes_[static_cast<std::size_t>(k)];
+        if (m.count[slice] == 0) continue;
+        BindInstances(m, m.first[slice]);
         gl::DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                  static_cast<GLsizei>(list.size()));
-        stats_.shapes += static_cast<int>(list.size());
+                                  static_cast<GLsizei>(m.count[slice]));
+        if (slice != kCasters) stats_.shapes += static_cast<int>(m.count[slice]);
         ++stats_.drawCalls;
     }
+}
+
+void SceneRenderer::BindInstances(Mesh& m, std::size_t first) {
+    gl::BindVertexArray(m.vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, m.instances);
+    const int is = sizeof(ShapeInstance);
+    const std::size_t base = first * sizeof(ShapeInstance);
+    auto attr = [&](unsigned loc, int n, std::size_t off) {
+        gl::VertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, is, Offset(base + off));
+    };
+    for (unsigned c = 0; c < 4; ++c)
+        attr(3 + c, 4, offsetof(ShapeInstance, model) + c * sizeof(glm::vec4));
+    attr(7, 3, offsetof(ShapeInstance, normal0));
+    attr(8, 3, offsetof(ShapeInstance, normal1));
+    attr(9, 3, offsetof(ShapeInstance, normal2));
+    attr(10, 4, offsetof(ShapeInstance, color));
+    attr(11, 2, offsetof(ShapeInstance, capsule));
+}
+
+namespace {
+
+// The sun looks down on a square around the point the camera looks at,
+// snapped to whole texels so shadow edges do not crawl as the camera moves.
+glm::mat4 SunViewProj(const CameraView& v, glm::vec3 toSun) {
+    glm::vec3 focus = v.eye + v.forward * (kShadowReach * 0.6f);
+    if (v.forward.y < -0.05f) {
+        // Where the view meets the ground, if that is nearer.
+        float t = -v.eye.y / v.forward.y;
+        if (t > 0 && t < kShadowReach) focus = v.eye + v.forward * t;
+    }
+    glm::vec3 up = std::abs(toSun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    glm::mat4 view = glm::lookAtLH(glm::vec3(0.0f), -toSun, up);
+    glm::vec4 f = view * glm::vec4(focus, 1.0f);
+    const float texel = 2.0f * kShadowReach / static_cast<float>(kShadowSize);
+    f.x = std::floor(f.x / texel) * texel;
+    f.y = std::floor(f.y / texel) * texel;
+    const float depth = 150.0f;
+    glm::mat4 proj = glm::orthoLH_NO(f.x - kShadowReach, f.x + kShadowReach, f.y - kShadowReach,
+                                     f.y + kShadowReach, f.z - depth, f.z + depth);
+    return proj * view;
+}
+
+}  // namespace
+
+void SceneRenderer::DrawShadowMap(const glm::mat4& lightViewProj) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    gl::Viewport(0, 0, kShadowSize, kShadowSize);
+    gl::Clear(GL_DEPTH_BUFFER_BIT);
+    gl::UseProgram(shadowProgram_);
+    gl::UniformMatrix4fv(uShadowLight_, 1, GL_FALSE, &lightViewProj[0][0]);
+    // Both sides: thin parts (leaves, roofs, planes) must cast too.
+    gl::Disable(GL_CULL_FACE);
+    gl::Enable(GL_POLYGON_OFFSET_FILL);
+    gl::PolygonOffset(1.5f, 2.0f);
+    DrawShapes(kCasters);
+    gl::Disable(GL_POLYGON_OFFSET_FILL);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneRenderer::DrawSky(const CameraView& v, const glm::mat4& viewProj, glm::vec3 horizon,
+                            glm::vec3 zenith, glm::vec3 toSun) {
+    glm::mat4 inv = glm::inverse(viewProj);
+    gl::DepthMask(GL_FALSE);
+    gl::Disable(GL_CULL_FACE);
+    gl::UseProgram(skyProgram_);
+    gl::UniformMatrix4fv(uSkyInv_, 1, GL_FALSE, &inv[0][0]);
+    gl::Uniform3fv(uSkyEye_, 1, &v.eye[0]);
+    gl::Uniform3fv(uHorizon_, 1, &horizon[0]);
+    gl::Uniform3fv(uZenith_, 1, &zenith[0]);
+    gl::Uniform3fv(uSkySun_, 1, &toSun[0]);
+    gl::Uniform2i(uSkyGrid_, kSkyColumns, kSkyRows);
+    gl::BindVertexArray(skyVao_);
+    gl::DrawArrays(GL_TRIANGLES, 0, 6 * kSkyColumns * kSkyRows);
+    ++stats_.drawCalls;
+    gl::DepthMask(GL_TRUE);
 }
 
 // Lines become flat ribbons turned towards the eye; particles camera-facing
@@ -334,41 +559,110 @@ void SceneRenderer::Draw(World& world, glm::ivec2 size) {
     stats_ = {};
     Camera* cam = Camera::main(world);
     glm::vec4 clear = cam ? cam->clearColor : glm::vec4(0.08f, 0.09f, 0.11f, 1.0f);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::Disable(GL_SCISSOR_TEST);
     gl::Viewport(0, 0, size.x, size.y);
     gl::ClearColor(clear.r, clear.g, clear.b, 1.0f);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!ready_ || !cam || size.x <= 0 || size.y <= 0) return;
     stats_.camera = true;
-
-    CameraView v = ViewOf(*cam, static_cast<float>(size.x) / static_cast<float>(size.y));
-    glm::mat4 viewProj = v.projection * v.view;
     batches_.Collect(world.FindSystem<ShapeSet>());
+    DrawView(world, *cam, {0, 0, size.x, size.y}, false);
+
+    // Cameras that draw into a UI rectangle (a minimap), in rising depth.
+    std::vector<Camera*> insets;
+    for (Camera* c : world.FindComponents<Camera>())
+        if (c != cam && c->live() && c->viewport.get()) insets.push_back(c);
+    std::stable_sort(insets.begin(), insets.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    const glm::vec2 screen = world.System<UiSystem>().screenSize();
+    const glm::vec2 toPixels = glm::vec2(size) / glm::max(screen, glm::vec2(1.0f));
+    for (Camera* c : insets) {
+        const SceneObject* target = c->viewport.get();
+        const RectTransform* rt = target->GetComponent<RectTransform>();
+        if (!rt || !target->activeInHierarchy() || !CanvasesEnabled(*target)) continue;
+        const Rect r = rt->screenRect(screen);
+        // UI pixels run down from the top; GL's up from the bottom.
+        const glm::ivec4 px(static_cast<int>(std::lround(r.x * toPixels.x)),
+                            static_cast<int>(std::lround((screen.y - r.y - r.h) * toPixels.y)),
+                            static_cast<int>(std::lround(r.w * toPixels.x)),
+                            static_cast<int>(std::lround(r.h * toPixels.y)));
+        if (px.z <= 0 || px.w <= 0) continue;
+        gl::Enable(GL_SCISSOR_TEST);
+        gl::Scissor(px.x, px.y, px.z, px.w);
+        gl::Viewport(px.x, px.y, px.z, px.w);
+        gl::ClearColor(c->clearColor.r, c->clearColor.g, c->clearColor.b, 1.0f);
+        gl::DepthMask(GL_TRUE);
+        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawView(world, *c, px, true);
+        gl::Disable(GL_SCISSOR_TEST);
+    }
+    gl::Viewport(0, 0, size.x, size.y);
+}
+
+void SceneRenderer::DrawView(World& world, const Camera& camera, glm::ivec4 rect, bool inset) {
+    const Camera* cam = &camera;
+    const glm::vec4 clear = cam->clearColor;
+    CameraView v = ViewOf(*cam, static_cast<float>(rect.z) / static_cast<float>(rect.w));
+    glm::mat4 viewProj = v.projection * v.view;
+
+    // The camera's clear colour is the horizon; the sky deepens above it and
+    // the fog fades distant shapes into the same colour.
+    const glm::vec3 horizon(clear);
+    const glm::vec3 zenith = glm::mix(horizon, glm::vec3(0.22f, 0.42f, 0.80f), 0.55f) * 0.9f;
+    const glm::vec3 toSun = glm::normalize(glm::vec3(0.45f, 0.85f, -0.35f));
+    const glm::vec3 skyLight = glm::mix(glm::vec3(0.42f, 0.48f, 0.58f), horizon, 0.3f);
+    const glm::vec3 groundLight(0.30f, 0.27f, 0.22f);
+    const glm::vec3 sunLight(0.85f, 0.80f, 0.70f);
 
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
-    gl::Disable(GL_SCISSOR_TEST);
     // cross(b - a, c - a) points outwards; seen through a left-handed view
     // that is a clockwise turn on screen.
     gl::FrontFace(GL_CW);
     gl::CullFace(GL_BACK);
 
+    const bool shadows = shadowFbo_ != 0 && !cam->orthographic;
+    const glm::mat4 lightViewProj = shadows ? SunViewProj(v, toSun) : glm::mat4(1.0f);
+    const CullVolume sunVolume = CullVolume::FromViewProj(lightViewProj);
+    UploadInstances(CullVolume::FromViewProj(viewProj), shadows ? &sunVolume : nullptr,
+                    cam->cullingMask);
+    if (shadows) {
+        if (inset) gl::Disable(GL_SCISSOR_TEST);
+        DrawShadowMap(lightViewProj);
+        if (inset) gl::Enable(GL_SCISSOR_TEST);
+        gl::Viewport(rect.x, rect.y, rect.z, rect.w);
+    }
+
     gl::UseProgram(shapeProgram_);
     gl::UniformMatrix4fv(uShapeViewProj_, 1, GL_FALSE, &viewProj[0][0]);
-    glm::vec3 light = glm::normalize(glm::vec3(0.35f, 1.0f, -0.45f));
-    gl::Uniform3fv(uLightDir_, 1, &light[0]);
+    gl::UniformMatrix4fv(uShapeLight_, 1, GL_FALSE, &lightViewProj[0][0]);
+    gl::Uniform3fv(uLightDir_, 1, &toSun[0]);
     gl::Uniform3fv(uEye_, 1, &v.eye[0]);
-    float density = 2.0f / std::max(cam->farClip, 1.0f);
-    glm::vec4 fog(clear.r, clear.g, clear.b, density);
+    gl::Uniform3fv(uSky_, 1, &skyLight[0]);
+    gl::Uniform3fv(uGround_, 1, &groundLight[0]);
+    gl::Uniform3fv(uSun_, 1, &sunLight[0]);
+    gl::Uniform1f(uShadows_, shadows ? 1.0f : 0.0f);
+    gl::Uniform1i(uShadowMap_, 0);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, shadowTexture_);
+    // Fog starts to tell at a third of the far clip and is thick at the far clip.
+    float density = 2.2f / std::max(cam->farClip, 1.0f);
+    glm::vec4 fog(horizon, density);
     gl::Uniform4fv(uFog_, 1, &fog[0]);
 
     gl::Enable(GL_CULL_FACE);
-    DrawShapes(ShapePass::Opaque);
+    DrawShapes(static_cast<std::size_t>(ShapePass::Opaque));
     gl::Disable(GL_CULL_FACE);
-    DrawShapes(ShapePass::TwoSided);
+    DrawShapes(static_cast<std::size_t>(ShapePass::TwoSided));
+    if (!cam->orthographic) DrawSky(v, viewProj, horizon, zenith, toSun);
 
-    BuildSprites(world, v);
+    // Lines and particles belong to the main view; an inset shows the shapes.
+    sprites_.clear();
+    lineVertices_ = 0;
+    if (!inset) BuildSprites(world, v);
     gl::Enable(GL_BLEND);
     gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     if (!sprites_.empty()) {
@@ -386,7 +680,8 @@ void SceneRenderer::Draw(World& world, glm::ivec2 size) {
 
     gl::DepthMask(GL_FALSE);
     gl::UseProgram(shapeProgram_);
-    DrawShapes(ShapePass::Blended);
+    gl::BindTexture(GL_TEXTURE_2D, shadowTexture_);
+    DrawShapes(static_cast<std::size_t>(ShapePass::Blended));
     if (sprites_.size() > lineVertices_) {
         gl::UseProgram(spriteProgram_);
         gl::BindVertexArray(spriteVao_);
@@ -395,6 +690,7 @@ void SceneRenderer::Draw(World& world, glm::ivec2 size) {
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_BLEND);
+    gl::BindTexture(GL_TEXTURE_2D, 0);
     gl::BindVertexArray(0);
     gl::UseProgram(0);
 }

@@ -1,11 +1,14 @@
 #pragma once
-// The 3D view: every live MeshShape through the main camera with one
-// directional light and ambient, the LineRenderers as ribbons and the
-// particles as round sprites. Needs a current OpenGL 3.3 core context.
+// The 3D view: every live MeshShape through the main camera under a sun
+// that casts shadows (one depth map fitted around what the camera looks at),
+// hemisphere ambient, distance fog and a sky gradient; the LineRenderers as
+// ribbons and the particles as round sprites. Needs a current OpenGL 3.3
+// core context.
 //
 // Each frame walks compact arrays: shapes come from ShapeSet through
-// ShapeBatches, one instanced draw per shape kind and pass; the instance and
-// sprite buffers only grow.
+// ShapeBatches, one instanced draw per shape kind and pass (so a frame costs
+// a few draws whatever the number of models); the instance and sprite
+// buffers only grow.
 #include <array>
 #include <vector>
 
@@ -28,8 +31,8 @@ struct CameraView {
 CameraView ViewOf(const Camera& camera, float aspect);
 
 struct SceneStats {
-    int shapes = 0;  // drawn this frame
-    int drawCalls = 0;
+    int shapes = 0;     // drawn this frame
+    int drawCalls = 0;  // every pass, the shadow map's included
     int particles = 0;
     int lineSegments = 0;
     bool camera = false;  // a main camera was live
@@ -59,17 +62,33 @@ class SceneRenderer {
         unsigned vao = 0, vertices = 0, indices = 0, instances = 0;
         int indexCount = 0;
         std::size_t capacity = 0;  // bytes of the instance buffer
+        // Each slice's first instance and count: the passes, then the casters.
+        std::array<std::size_t, ShapeBatches::kPasses + 1> first{}, count{};
     };
 
-    void DrawShapes(ShapePass pass);
+    static constexpr std::size_t kCasters = ShapeBatches::kPasses;  // the shadow pass's slice
+    // One camera's view into `rect` (GL pixels: x, y from the bottom left, w,
+    // h); an inset (scissored to its rectangle) leaves out lines and particles.
+    void DrawView(World& world, const Camera& camera, glm::ivec4 rect, bool inset);
+    void UploadInstances(const CullVolume& view, const CullVolume* sun, int layerMask);
+    void BindInstances(Mesh& m, std::size_t first);
+    void DrawShapes(std::size_t slice);  // a pass (ShapePass as a number) or kCasters
+    void DrawShadowMap(const glm::mat4& lightViewProj);
+    void DrawSky(const CameraView& v, const glm::mat4& viewProj, glm::vec3 horizon,
+                 glm::vec3 zenith, glm::vec3 toSun);
     void BuildSprites(World& world, const CameraView& v);
     void DrawSprites(std::size_t first, std::size_t count);
 
     bool ready_ = false;
-    unsigned shapeProgram_ = 0, spriteProgram_ = 0;
+    unsigned shapeProgram_ = 0, spriteProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0;
     int uShapeViewProj_ = -1, uLightDir_ = -1, uEye_ = -1, uFog_ = -1, uSpriteViewProj_ = -1;
+    int uShapeLight_ = -1, uSky_ = -1, uGround_ = -1, uSun_ = -1, uShadowMap_ = -1, uShadows_ = -1;
+    int uShadowLight_ = -1;
+    int uSkyInv_ = -1, uSkyEye_ = -1, uHorizon_ = -1, uZenith_ = -1, uSkySun_ = -1, uSkyGrid_ = -1;
+    unsigned shadowFbo_ = 0, shadowTexture_ = 0, skyVao_ = 0;
     std::array<Mesh, ShapeBatches::kKinds> meshes_{};
     ShapeBatches batches_;
+    std::vector<ShapeInstance> staging_;  // one kind's passes back to back
     unsigned spriteVao_ = 0, spriteBuffer_ = 0;
     std::size_t spriteCapacity_ = 0;
     std::vector<SpriteVertex> sprites_;

@@ -16,10 +16,50 @@ glm::mat3 NormalMatrix(const glm::mat4& m) {
     return glm::transpose(glm::inverse(a));
 }
 
+// A sphere round the unit shape under `m`: the axes' lengths added up bound
+// any point of the unit cube (half of it each way), skewed or not.
+float Radius(const glm::mat4& m, float half) {
+    return half * (glm::length(glm::vec3(m[0])) + glm::length(glm::vec3(m[1])) +
+                   glm::length(glm::vec3(m[2])));
+}
+
 }  // namespace
+
+CullVolume CullVolume::FromViewProj(const glm::mat4& m) {
+    auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    CullVolume v;
+    const glm::vec4 w = row(3);
+    for (int i = 0; i < 3; ++i) {
+        v.planes_[static_cast<std::size_t>(2 * i)] = w + row(i);
+        v.planes_[static_cast<std::size_t>(2 * i + 1)] = w - row(i);
+    }
+    for (glm::vec4& p : v.planes_) {
+        const float len = glm::length(glm::vec3(p));
+        if (len > 0) p /= len;
+    }
+    return v;
+}
+
+bool CullVolume::Sees(glm::vec3 c, float radius) const {
+    for (const glm::vec4& p : planes_)
+        if (glm::dot(glm::vec3(p), c) + p.w < -radius) return false;
+    return true;
+}
+
+void ShapeBatches::AppendVisible(ShapeKind kind, ShapePass pass, const CullVolume& volume,
+                                 std::vector<ShapeInstance>& out, int layerMask) const {
+    const auto k = static_cast<std::size_t>(kind), p = static_cast<std::size_t>(pass);
+    const auto& list = lists_[k][p];
+    const auto& bounds = bounds_[k][p];
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if ((bounds[i].layerBit & layerMask) && volume.Sees(bounds[i].centre, bounds[i].radius))
+            out.push_back(list[i]);
+}
 
 void ShapeBatches::Collect(const ShapeSet* shapes) {
     for (auto& kind : lists_)
+        for (auto& pass : kind) pass.clear();
+    for (auto& kind : bounds_)
         for (auto& pass : kind) pass.clear();
     count_ = 0;
     if (!shapes) return;
@@ -28,6 +68,7 @@ void ShapeBatches::Collect(const ShapeSet* shapes) {
         const glm::mat4 world = s->transform().localToWorld();
         const glm::vec3 size = glm::max(s->size, glm::vec3(0.0f));
         ShapeInstance in;
+        float radius = 0;
         in.color = s->color;
         in.capsule = glm::vec2(0.0f);
         switch (s->shape) {
@@ -38,13 +79,16 @@ void ShapeBatches::Collect(const ShapeSet* shapes) {
                 if (r <= 0.0f) continue;
                 in.model = world;
                 in.capsule = {r, 0.5f * std::max(size.y, size.x) - r};
+                radius = Radius(world, in.capsule.x + in.capsule.y);
                 break;
             }
             case ShapeKind::Plane:
                 in.model = glm::scale(world, {size.x, 1.0f, size.z});
+                radius = Radius(glm::scale(world, {size.x, 0.0f, size.z}), 0.5f);
                 break;
             default:
                 in.model = glm::scale(world, size);
+                radius = Radius(in.model, 0.5f);
                 break;
         }
         const glm::mat3 n = NormalMatrix(in.model);
@@ -56,7 +100,11 @@ void ShapeBatches::Collect(const ShapeSet* shapes) {
             pass = ShapePass::Blended;
         else if (s->shape == ShapeKind::Plane || glm::determinant(glm::mat3(in.model)) < 0.0f)
             pass = ShapePass::TwoSided;
-        lists_[static_cast<std::size_t>(s->shape)][static_cast<std::size_t>(pass)].push_back(in);
+        const auto k = static_cast<std::size_t>(s->shape), p = static_cast<std::size_t>(pass);
+        lists_[k][p].push_back(in);
+        const int layer = s->object().layer();
+        const int bit = layer >= 0 && layer < 32 ? static_cast<int>(1u << layer) : 0;
+        bounds_[k][p].push_back({glm::vec3(world[3]), radius, bit});
         ++count_;
     }
 }

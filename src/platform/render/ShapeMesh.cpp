@@ -119,6 +119,61 @@ void Cylinder(ShapeMeshData& m, int slices) {
     }
 }
 
+// Flat-shaded sides meet the tip in one vertex per slice, so no triangle is
+// degenerate and each side keeps its own slope normal.
+void Cone(ShapeMeshData& m, int slices) {
+    const float r = 0.5f, h = 0.5f;
+    auto around = [&](float t) {
+        float theta = glm::two_pi<float>() * t / static_cast<float>(slices);
+        return glm::vec3(std::cos(theta), 0, std::sin(theta));
+    };
+    for (int j = 0; j < slices; ++j) {
+        const float fj = static_cast<float>(j);
+        glm::vec3 a = around(fj), b = around(fj + 1), mid = around(fj + 0.5f);
+        // Slope normal of a cone of radius r and height 2h: (cos, r / 2h, sin).
+        glm::vec3 n = glm::normalize(glm::vec3(mid.x, r / (2 * h), mid.z));
+        Index i = Next(m);
+        m.vertices.push_back({glm::vec3(0, h, 0), n, 0});
+        m.vertices.push_back(
+            {a * r - glm::vec3(0, h, 0), glm::normalize(glm::vec3(a.x, 0.5f, a.z)), 0});
+        m.vertices.push_back(
+            {b * r - glm::vec3(0, h, 0), glm::normalize(glm::vec3(b.x, 0.5f, b.z)), 0});
+        Face(m, i, static_cast<Index>(i + 1), static_cast<Index>(i + 2), n);
+    }
+    const glm::vec3 down(0, -1, 0);
+    Index centre = Next(m);
+    m.vertices.push_back({glm::vec3(0, -h, 0), down, 0});
+    for (int j = 0; j <= slices; ++j)
+        m.vertices.push_back({around(static_cast<float>(j)) * r - glm::vec3(0, h, 0), down, 0});
+    for (int j = 0; j < slices; ++j)
+        Face(m, centre, static_cast<Index>(centre + 1 + j), static_cast<Index>(centre + 2 + j),
+             down);
+}
+
+void Tri(ShapeMeshData& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 n) {
+    Index i = Next(m);
+    for (glm::vec3 p : {a, b, c}) m.vertices.push_back({p, n, 0});
+    Face(m, i, static_cast<Index>(i + 1), static_cast<Index>(i + 2), n);
+}
+
+void Wedge(ShapeMeshData& m) {
+    const float h = 0.5f;
+    // Base corners (x, z) at y = -h and the ridge ends at y = +h, z = 0.
+    glm::vec3 bl(-h, -h, -h), br(h, -h, -h), fl(-h, -h, h), fr(h, -h, h);
+    glm::vec3 rl(-h, h, 0), rr(h, h, 0);
+    auto quad = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {
+        Index i = Next(m);
+        for (glm::vec3 p : {a, b, c, d}) m.vertices.push_back({p, n, 0});
+        Face(m, i, static_cast<Index>(i + 1), static_cast<Index>(i + 2), n);
+        Face(m, i, static_cast<Index>(i + 2), static_cast<Index>(i + 3), n);
+    };
+    quad(bl, br, fr, fl, {0, -1, 0});
+    quad(bl, br, rr, rl, glm::normalize(glm::vec3(0, 1, -1)));
+    quad(fl, fr, rr, rl, glm::normalize(glm::vec3(0, 1, 1)));
+    Tri(m, bl, fl, rl, {-1, 0, 0});
+    Tri(m, br, fr, rr, {1, 0, 0});
+}
+
 }  // namespace
 
 ShapeMeshData BuildShapeMesh(ShapeKind kind, int segments) {
@@ -139,6 +194,12 @@ ShapeMeshData BuildShapeMesh(ShapeKind kind, int segments) {
             break;
         case ShapeKind::Cylinder:
             Cylinder(m, segments);
+            break;
+        case ShapeKind::Cone:
+            Cone(m, segments);
+            break;
+        case ShapeKind::Wedge:
+            Wedge(m);
             break;
     }
     return m;

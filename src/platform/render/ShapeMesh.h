@@ -26,7 +26,9 @@ struct ShapeMeshData {
 };
 
 // Box: extents 1. Sphere: diameter 1. Cylinder: diameter 1, height 1, along y.
-// Plane: 1 x 1 in x and z, facing +y. Capsule: a sphere of radius 1 split at
+// Plane: 1 x 1 in x and z, facing +y. Cone: base diameter 1 at y = -0.5, tip
+// at +0.5. Wedge: base 1 x 1 at y = -0.5, ridge along x at y = +0.5, z = 0.
+// Capsule: a sphere of radius 1 split at
 // its equator into two hemispheres joined by the side band.
 // `segments` is the number of slices around round shapes (at least 3).
 ShapeMeshData BuildShapeMesh(ShapeKind kind, int segments = 24);

@@ -159,15 +159,18 @@ void UiRenderer::Draw(World& world, ImDrawList& list, const UiFonts& fonts, glm:
                 const ImU32 c = Colour(color);
                 const bool sprite = !image->sprite.empty();
                 const float rounding = sprite ? std::min(std::min(r.w, r.h) * 0.18f, 18.0f) : 0.0f;
-                if (image->imageType == ImageType::Filled) {
-                    float amount = image->fillAmount();
+                // Every image shows its fill amount; a Simple one fills sideways.
+                const float amount = image->fillAmount();
+                const FillMethod method = image->imageType == ImageType::Filled
+                                              ? image->fillMethod
+                                              : FillMethod::Horizontal;
+                if (amount < 1.0f) {
                     if (amount > 0) {
-                        if (image->fillMethod == FillMethod::Horizontal ||
-                            image->fillMethod == FillMethod::Vertical) {
-                            Rect f = LinearFill(r, image->fillMethod, image->fillOrigin, amount);
+                        if (method == FillMethod::Horizontal || method == FillMethod::Vertical) {
+                            Rect f = LinearFill(r, method, image->fillOrigin, amount);
                             list.AddRectFilled(V(f.x, f.y), V(f.x + f.w, f.y + f.h), c, rounding);
                         } else {
-                            RadialFill(list, r, image->fillMethod, image->fillOrigin, amount, c);
+                            RadialFill(list, r, method, image->fillOrigin, amount, c);
                         }
                     }
                 } else {

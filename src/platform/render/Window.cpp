@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
@@ -18,6 +19,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/UiSystem.h"
 #include "platform/engine/World.h"
+#include "platform/render/Gamepad.h"
 #include "platform/render/Gl.h"
 #include "platform/render/ImGuiGui.h"
 #include "platform/render/Inspector.h"
@@ -31,6 +33,7 @@
 namespace dog {
 namespace {
 
+constexpr int kBenchWarmup = 30;  // frames not timed: loads and first uploads
 constexpr double kMaxStep = 0.1;  // s: a stalled frame must not throw the game forward
 constexpr const char* kHeadlessHint =
     "to run without a window: dogsim run --headless --script FILE (see dogsim run --help); "
@@ -61,20 +64,27 @@ class Session {
             return false;
         }
         sdl_ = true;
+        // Pads are a bonus: a machine without the subsystem plays on the keyboard.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            console.Logf("window: no gamepad support: {}", SDL_GetError());
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        window_ =
-            SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             std::max(o.width, 64), std::max(o.height, 64),
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        // Multisampling when the display offers it; without, the same window plainly.
+        for (int samples : {o.msaa > 1 ? o.msaa : 0, 0}) {
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+            if (OpenWindow(o)) break;
+            if (samples == 0) break;
+            console.Logf("window: no {}x multisampling here ({}); trying without", samples,
+                         SDL_GetError());
+        }
         if (!window_) {
             console.Errorf("dogsim: cannot open a window: {}", SDL_GetError());
             return false;
         }
-        context_ = SDL_GL_CreateContext(window_);
         if (!context_) {
             console.Errorf("dogsim: no OpenGL 3.3 core context: {}", SDL_GetError());
             return false;
@@ -85,12 +95,16 @@ class Session {
             console.Errorf("dogsim: the OpenGL driver lacks {}", missing ? missing : "a function");
             return false;
         }
-        SDL_GL_SetSwapInterval(o.vsync && o.screenshotPath.empty() ? 1 : 0);
+        SDL_GL_SetSwapInterval(o.vsync && o.screenshotPath.empty() && o.benchFrames <= 0 ? 1 : 0);
+        int samples = 0;
+        SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+        if (samples > 1) gl::Enable(GL_MULTISAMPLE);
         auto text = [](GLenum what) {
             const GLubyte* s = gl::GetString(what);
             return s ? reinterpret_cast<const char*>(s) : "?";
         };
-        console.Logf("window: OpenGL {} on {}", text(GL_VERSION), text(GL_RENDERER));
+        console.Logf("window: OpenGL {} on {}, {}x multisampling", text(GL_VERSION),
+                     text(GL_RENDERER), samples > 1 ? samples : 1);
 
         IMGUI_CHECKVERSION();
         ImGui::CreateContext();
@@ -124,6 +138,20 @@ class Session {
     const UiFonts& fonts() const { return fonts_; }
 
   private:
+    // A window and its context, or neither.
+    bool OpenWindow(const WindowOptions& o) {
+        window_ =
+            SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             std::max(o.width, 64), std::max(o.height, 64),
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) return false;
+        context_ = SDL_GL_CreateContext(window_);
+        if (context_) return true;
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        return false;
+    }
+
     bool sdl_ = false, imgui_ = false, imguiSdl_ = false, imguiGl_ = false;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
@@ -196,7 +224,9 @@ class Loop {
         Uint64 last = SDL_GetPerformanceCounter();
         double stepped = 0;
         bool running = true;
+        int frame = 0;
         while (running) {
+            const Uint64 frameStart = SDL_GetPerformanceCounter();
             running = Events();
             Uint64 now = SDL_GetPerformanceCounter();
             double dt = std::clamp(static_cast<double>(now - last) / frequency, 0.0, kMaxStep);
@@ -214,11 +244,16 @@ class Loop {
             ImGui::NewFrame();
             gui_.BeginFrame(screen, &session_.fonts());
             if (auto touches = touch_.Frame()) input_.SetTouches(std::move(*touches));
+            RunActions(stepped);
+            const Uint64 stepStart = SDL_GetPerformanceCounter();
             world_.Step(dt);
             stepped += dt;
             if (Camera* cam = Camera::main(world_)) audio_.SetListener(cam->transform().position());
 
+            const Uint64 drawStart = SDL_GetPerformanceCounter();
             renderer_.Draw(world_, drawable);
+            if (options_.benchFrames > 0) gl::Finish();  // so the 3D view's share can be told
+            const Uint64 drawEnd = SDL_GetPerformanceCounter();
             uiRenderer_.Draw(world_, *ImGui::GetBackgroundDrawList(), session_.fonts(), screen,
                              mouse_);
             inspector_.Draw(world_, store_, console_, renderer_.stats());
@@ -228,6 +263,23 @@ class Loop {
             if (!options_.screenshotPath.empty() && stepped >= options_.afterSeconds)
                 return SaveScreenshot(console_, options_.screenshotPath, drawable) ? 0 : 2;
             SDL_GL_SwapWindow(session_.window());
+            if (options_.benchFrames > 0) {
+                // The software rasterizer works behind the calls: wait for it, so the
+                // time is the frame's and not only its submission.
+                gl::Finish();
+                auto ms = [&](Uint64 from, Uint64 to) {
+                    return static_cast<double>(to - from) / frequency * 1000.0;
+                };
+                if (frame++ >= kBenchWarmup) {
+                    benchTimes_.push_back(ms(frameStart, SDL_GetPerformanceCounter()));
+                    benchStep_.push_back(ms(stepStart, drawStart));
+                    benchScene_.push_back(ms(drawStart, drawEnd));
+                }
+                if (static_cast<int>(benchTimes_.size()) >= options_.benchFrames) {
+                    ReportBench(drawable);
+                    return 0;
+                }
+            }
             if (app_.quitRequested()) running = false;
         }
         if (!options_.screenshotPath.empty()) {
@@ -237,6 +289,59 @@ class Loop {
             return 1;
         }
         return 0;
+    }
+
+    // Taps go through the Button's own click, as the mouse's would; a tap
+    // that finds no live button says so and the run goes on.
+    void RunActions(double stepped) {
+        for (std::size_t i = 0; i < options_.actions.size(); ++i) {
+            const WindowAction& a = options_.actions[i];
+            if (done_.size() < options_.actions.size()) done_.resize(options_.actions.size());
+            if (done_[i] || stepped < a.at) continue;
+            done_[i] = true;
+            switch (a.kind) {
+                case WindowAction::Kind::Hold:
+                case WindowAction::Kind::Release:
+                    input_.SetKey(a.target, a.kind == WindowAction::Kind::Hold);
+                    break;
+                case WindowAction::Kind::Tap: {
+                    SceneObject* o = world_.FindByPath(a.target, true);
+                    Component* button =
+                        o && o->activeInHierarchy() ? o->GetComponent("Button") : nullptr;
+                    if (!button || !world_.CallOp(*button, "Click"))
+                        console_.Logf("window: no live button at {} to tap at {:.1f} s", a.target,
+                                      stepped);
+                    break;
+                }
+            }
+        }
+    }
+
+    static double Median(std::vector<double> t) {
+        if (t.empty()) return 0;
+        std::sort(t.begin(), t.end());
+        return t[t.size() / 2];
+    }
+
+    void ReportBench(glm::ivec2 size) {
+        std::vector<double> t = benchTimes_;
+        std::sort(t.begin(), t.end());
+        auto at = [&](double q) {
+            return t[std::min(t.size() - 1,
+                              static_cast<std::size_t>(q * static_cast<double>(t.size())))];
+        };
+        double sum = 0;
+        for (double x : t) sum += x;
+        const SceneStats& s = renderer_.stats();
+        console_.Logf(
+            "bench: {} frames at {}x{}: mean {:.2f} ms, min {:.2f}, median {:.2f}, p90 {:.2f}, "
+            "p99 {:.2f}, max {:.2f}; {} draw calls for {} shapes",
+            t.size(), size.x, size.y, sum / static_cast<double>(t.size()), t.front(), at(0.5),
+            at(0.9), at(0.99), t.back(), s.drawCalls, s.shapes);
+        console_.Logf(
+            "bench: median game step {:.2f} ms, 3D view {:.2f} ms, the rest (UI, swap) {:.2f} ms",
+            Median(benchStep_), Median(benchScene_),
+            std::max(0.0, at(0.5) - Median(benchStep_) - Median(benchScene_)));
     }
 
     // Feeds what happened since the last frame to ImGui, the UI and Input;
@@ -269,6 +374,13 @@ class Loop {
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP:
                     Mouse(e.button, io);
+                    break;
+                case SDL_CONTROLLERDEVICEADDED:
+                case SDL_CONTROLLERDEVICEREMOVED:
+                case SDL_CONTROLLERBUTTONDOWN:
+                case SDL_CONTROLLERBUTTONUP:
+                case SDL_CONTROLLERAXISMOTION:
+                    Pad(e);
                     break;
                 default:
                     break;
@@ -303,6 +415,7 @@ class Loop {
         if (k.repeat) return;
         const bool down = k.type == SDL_KEYDOWN;
         if (down && k.keysym.sym == SDLK_F1) inspector_.visible = !inspector_.visible;
+        if (down && k.keysym.sym == SDLK_F11) ToggleFullscreen();
         std::string_view name = KeyName(k.keysym.sym);
         if (name.empty()) return;
         // Typing into the inspector is not play; a release always goes through so no key sticks.
@@ -336,6 +449,63 @@ class Loop {
                 input_.SetMouseButton(button, false);
                 gameButtons_[button] = false;
             }
+        }
+    }
+
+    // Borderless on the desktop's own resolution, so switching is instant; the
+    // UI lays itself out again from the new size next frame.
+    void ToggleFullscreen() {
+        SDL_Window* w = session_.window();
+        const bool full = SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            console_.Logf("window: cannot switch fullscreen: {}", SDL_GetError());
+    }
+
+    // Pads press the keys their buttons stand for (Gamepad.h); the left stick
+    // sets the movement axes, which win over the arrow keys while off centre.
+    void Pad(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                    pads_.push_back(pad);
+                    console_.Logf("window: gamepad {}", SDL_GameControllerName(pad));
+                }
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+                    SDL_Joystick* j = SDL_GameControllerGetJoystick(*it);
+                    if (SDL_JoystickInstanceID(j) != e.cdevice.which) continue;
+                    SDL_GameControllerClose(*it);
+                    pads_.erase(it);
+                    input_.ReleaseAll();  // nothing stays held by a pad that is gone
+                    break;
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                auto button = static_cast<SDL_GameControllerButton>(e.cbutton.button);
+                std::string_view key = GamepadKey(button);
+                if (!key.empty()) input_.SetKey(key, e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            }
+            case SDL_CONTROLLERAXISMOTION: {
+                const auto axis = static_cast<SDL_GameControllerAxis>(e.caxis.axis);
+                if (axis == SDL_CONTROLLER_AXIS_LEFTX) stick_.x = e.caxis.value;
+                if (axis == SDL_CONTROLLER_AXIS_LEFTY) stick_.y = e.caxis.value;
+                if (axis == SDL_CONTROLLER_AXIS_LEFTX || axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                    const glm::vec2 v = StickAxes(stick_.x, stick_.y);
+                    input_.SetAxis("Horizontal", v.x);
+                    input_.SetAxis("Vertical", v.y);
+                }
+                if (axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+                    const bool held = TriggerHeld(e.caxis.value);
+                    if (held != triggerRun_) input_.SetKey("left shift", held);
+                    triggerRun_ = held;
+                }
+                break;
+            }
+            default:
+                break;
         }
     }
 
@@ -374,10 +544,16 @@ class Loop {
     SdlAudio audio_;
     MouseTouch touch_;
     glm::vec2 mouse_{0.0f};
+    std::vector<double> benchTimes_;              // ms per timed frame
+    std::vector<double> benchStep_, benchScene_;  // ms of its game step and its 3D view
+    std::vector<bool> done_;                      // per option action: already run
     bool uiPressed_ = false;
     bool gameButtons_[3] = {};
     bool pausedByMinimize_ = false;
     bool cursorLocked_ = false, cursorVisible_ = true;
+    std::vector<SDL_GameController*> pads_;  // closed with SDL at the end of the session
+    glm::ivec2 stick_{0};                    // the left stick as SDL reports it
+    bool triggerRun_ = false;
 };
 
 }  // namespace

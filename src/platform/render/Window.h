@@ -10,11 +10,14 @@
 //
 // Keys reach Input by their engine names (arrows and WASD make the
 // "Horizontal"/"Vertical" axes, Shift sprints as "left shift", J and K hold
-// "Fire1" and "Fire2", Space "Jump", Escape is "escape"). A left click goes
+// "Fire1" and "Fire2", Space "Jump", Escape is "escape" and taps the screen's
+// cancel button). F11 toggles fullscreen; the window resizes and the UI lays
+// itself out on the new size. A gamepad presses the same keys (Gamepad.h). A left click goes
 // to the UI first (UiSystem pointer down/up); only clicks the UI does not take
 // reach the game as mouse buttons. The left button is also touch 0, as a
 // finger on a phone would be, wherever it lands.
 #include <string>
+#include <vector>
 
 namespace dog {
 
@@ -22,16 +25,28 @@ class World;
 class SettingsStore;
 class Console;
 
+// A player's action at a set time of an unattended run (screenshots,
+// benchmarks): tap the Button at an object path, or press or let go a key.
+struct WindowAction {
+    enum class Kind { Tap, Hold, Release };
+    double at = 0;  // s of play (unscaled) after which it happens, once
+    Kind kind = Kind::Tap;
+    std::string target;  // object path A/B/C for a tap, else a key name ("w", "left shift")
+};
+
 struct WindowOptions {
     std::string screenshotPath;      // set: save a PNG after `afterSeconds`, then close
     double afterSeconds = 3.0;       // s the world has stepped (unscaled) before the screenshot
     int width = 1280, height = 720;  // px, the window's starting size
     bool vsync = true;
+    int msaa = 4;         // samples per pixel; 0 or 1 = none (also the fallback without it)
+    int benchFrames = 0;  // > 0: time that many frames (after a warm-up), print them, close
+    std::vector<WindowAction> actions;  // in any order; each runs once when its time comes
     std::string title = "dogsim";
 };
 
 // Runs until the window is closed or the game quits (Application::Quit).
-// Returns the exit code: 0 when played or the screenshot saved; 1 when the
+// Returns the exit code: 0 when played, the screenshot saved or the bench done; 1 when the
 // game ended before its screenshot; 2 with a console line saying why (no
 // display, no OpenGL 3.3, a screenshot that cannot be written) and how to
 // run headless instead.

@@ -12,7 +12,7 @@ namespace dog {
 // Input is created first so its BeginFrame (this frame's keys) runs before ours.
 TouchControls::TouchControls(World& world) : input_(world.System<Input>()) {
     MapKeys("Fire1", {"j"});
-    MapKeys("Fire2", {"k"});
+    MapKeys("Fire2", {"k", "space"});  // the dog jumps on Fire2
     MapKeys("Sprint", {"left shift", "right shift"});
     MapKeys("Jump", {"space"});
     MapKeys("Attack", {"j"});

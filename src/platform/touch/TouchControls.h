@@ -11,7 +11,7 @@
 // Keyboard fallback, so the window plays without tapping the screen: an axis
 // whose virtual value is 0 reads the input manager's axis of the same name
 // (arrows and WASD, eased), and a button also reads held while one of its
-// keys is: Fire1 = j, Fire2 = k, Sprint = left/right shift, Jump = space,
+// keys is: Fire1 = j, Fire2 = k or space, Sprint = left/right shift, Jump = space,
 // Attack = j (MapKeys changes them).
 #include <map>
 #include <string>

@@ -76,7 +76,7 @@ void TouchStick::Follow() {
 }
 
 void TouchStick::OnFrame() {
-    if (!pressed_) return;
+    if (!pressed_) return ShowKeys();
     if (followFinger) Follow();
     auto* rt = GetComponent<RectTransform>();
     if (!rt) return;
@@ -90,6 +90,19 @@ void TouchStick::OnFrame() {
     glm::vec2& at = rt->anchoredPosition;
     if (followFinger) at = glm::clamp(at, glm::vec2(-limit), glm::vec2(limit));
     Feed(glm::clamp(at / limit, glm::vec2(-1.0f), glm::vec2(1.0f)));
+}
+
+// Steering by keys or a gamepad reaches the game through the input manager's
+// axes; the knob shows it so the player sees the stick move under the thumb.
+void TouchStick::ShowKeys() {
+    auto* rt = GetComponent<RectTransform>();
+    if (!rt || limit <= 0) return;
+    const Input& input = world().System<Input>();
+    glm::vec2 keys(input.GetAxis(horizontalAxis), input.GetAxis(verticalAxis));
+    keys = glm::clamp(keys, glm::vec2(-1.0f), glm::vec2(1.0f));
+    if (keys == glm::vec2(0.0f) && !keysShown_) return;
+    rt->anchoredPosition = keys * limit;
+    keysShown_ = keys != glm::vec2(0.0f);
 }
 
 void TouchStick::Feed(glm::vec2 v) {

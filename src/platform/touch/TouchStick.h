@@ -8,7 +8,8 @@
 // there are no touches), each axis clamped to ±limit, and offset / limit
 // feeds the two axes; on release the knob goes back to the centre and both
 // axes read 0. With followFinger false another component moves the knob and
-// the stick only reads its offset.
+// the stick only reads its offset. Released, the knob shows the keyboard or
+// gamepad axes of the same names (the game reads those through TouchControls).
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -40,11 +41,13 @@ class TouchStick : public Component {
   private:
     void Follow();
     void Feed(glm::vec2 v);
+    void ShowKeys();
 
     PointerSubscription pointer_;
     bool pressed_ = false;
     bool fingerChosen_ = false;
-    int finger_ = -1;  // fingerId followed; -1 = the mouse
+    bool keysShown_ = false;  // the knob stands off-centre for the keys
+    int finger_ = -1;         // fingerId followed; -1 = the mouse
     glm::vec2 output_{0.0f};
 };
 

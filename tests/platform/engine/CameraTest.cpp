@@ -36,6 +36,17 @@ TEST_F(CameraTest, MainIsTheTaggedLiveCameraElseTheHighestDepth) {
     EXPECT_EQ(Camera::main(tw.world), nullptr);
 }
 
+// A minimap camera draws into a UI rectangle; it never takes over the window.
+TEST_F(CameraTest, AnInsetCameraIsNeverTheMainOne) {
+    tw.Load(R"({"objects": [
+      {"id": "map", "name": "Map"},
+      {"id": "inset", "name": "Inset", "components": [{"type": "Camera", "depth": 9, "viewport": {"ref": "map"}}]},
+      {"id": "b", "name": "B", "components": [{"type": "Camera", "depth": 1}]}]})");
+    EXPECT_EQ(Camera::main(tw.world), &tw.Get<Camera>("B"));
+    tw.Obj("B").SetActive(false);
+    EXPECT_EQ(Camera::main(tw.world), nullptr);
+}
+
 const char* kRig = R"({"objects": [
   {"id": "cam", "name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
   {"id": "dog", "name": "Dog", "position": [10, 0, 0], "rotation": [0, 90, 0]},

@@ -151,5 +151,33 @@ TEST_F(InputTest, MousePositionIsTheFramesAndCursorStateIsKept) {
     EXPECT_FALSE(in.cursorVisible());
 }
 
+// Handles resolved before anything is fed, in any spelling, read what the
+// names read once keys, buttons and axes arrive.
+TEST_F(InputTest, HandlesResolvedEarlyReadTheSameAsNames) {
+    KeyHandle shift = in.Key("Left Shift"), shiftLower = in.Key("left shift");
+    ButtonHandle fire3 = in.Button("Fire3"), custom = in.Button("Dig");
+    AxisHandle vertical = in.Axis("Vertical"), custom2 = in.Axis("Bark");
+    EXPECT_EQ(shift.index, shiftLower.index);
+    tw.Step();
+    EXPECT_FALSE(in.GetKey(shift));
+    in.SetKey("LEFT SHIFT", true);
+    in.SetButton("Dig", true);
+    in.SetKey("w", true);
+    in.SetAxis("Bark", 0.5f);
+    tw.Step();
+    EXPECT_TRUE(in.GetKey(shift) && in.GetKeyDown(shift) && in.GetKey("left SHIFT"));
+    EXPECT_TRUE(in.GetButton(fire3) && in.GetButtonDown(fire3));  // mapped to left shift
+    EXPECT_TRUE(in.GetButton(custom) && in.GetButton("Dig"));
+    EXPECT_EQ(in.GetAxisRaw(vertical), 1.0f);
+    EXPECT_GT(in.GetAxis(vertical), 0.0f);
+    EXPECT_EQ(in.GetAxis(vertical), in.GetAxis("Vertical"));
+    EXPECT_EQ(in.GetAxis(custom2), 0.5f);
+    in.SetKey("left shift", false);
+    tw.Step();
+    EXPECT_TRUE(in.GetKeyUp(shift) && in.GetButtonUp(fire3));
+    EXPECT_FALSE(in.GetKey("never fed") || in.GetButton("Never") || in.GetAxis("Never") != 0);
+    EXPECT_FALSE(in.anyKeyDown());
+}
+
 }  // namespace
 }  // namespace dog::test

@@ -495,6 +495,101 @@ TEST_F(StoreTest, AcknowledgedSetsSurviveTheProcessBeingKilled) {
     }
 }
 
+// Keys written as one batch stay together however the process dies: a child
+// rewrites four keys as one batch over and over and is SIGKILLed part way, at
+// whichever statement it is in; the store it leaves holds one whole batch.
+TEST_F(StoreTest, ABatchIsAllOrNothingWhenTheProcessIsKilled) {
+    constexpr int kRounds = 20000;
+    constexpr int kKillAfter = 300;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    fcntl(fds[1], F_SETPIPE_SZ, 4096);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(fds[0]);
+        Console console;
+        console.SetStderr(false);
+        SettingsStore store(console, path());
+        for (int i = 1; i <= kRounds; ++i) {
+            store.Write(SettingsStore::Batch()
+                            .Int("TotalScore", i)
+                            .Int("watchv", i)
+                            .Int("watchtime", i)
+                            .String("Firstdate", std::to_string(i)));
+            const std::string line = fmt::format("{}\n", i);
+            if (write(fds[1], line.data(), line.size()) < 0) {
+                _exit(3);
+            }
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    FILE* acks = fdopen(fds[0], "r");
+    int last = 0, i = 0, seen = 0;
+    while (std::fscanf(acks, "%d", &i) == 1) {
+        last = i;
+        if (++seen == kKillAfter) {
+            kill(pid, SIGKILL);
+        }
+    }
+    std::fclose(acks);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child finished before it was killed";
+
+    SettingsStore reopened(console_, path());
+    EXPECT_EQ(errors(), 0);
+    const int v = reopened.GetInt("TotalScore");
+    EXPECT_GE(v, last) << "an acknowledged batch was lost";
+    EXPECT_EQ(reopened.GetInt("watchv"), v);
+    EXPECT_EQ(reopened.GetInt("watchtime"), v);
+    EXPECT_EQ(reopened.GetString("Firstdate"), std::to_string(v));
+}
+
+TEST_F(StoreTest, ABatchKeepsItsKeysInMemoryAndOnDiskAndALaterSetOfAKeyWins) {
+    {
+        SettingsStore store(console_, path());
+        store.SetString("watchv", "text");  // a key changes type as with a single set
+        store.Write(SettingsStore::Batch().Int("watchv", 1).Float("f", 0.5f).Int("watchv", 2));
+        EXPECT_EQ(store.GetInt("watchv"), 2);
+        EXPECT_EQ(store.GetFloat("f"), 0.5f);
+        store.Write(SettingsStore::Batch());  // nothing to write is fine
+    }
+    SettingsStore reopened(console_, path());
+    EXPECT_EQ(reopened.GetInt("watchv"), 2);
+    EXPECT_EQ(reopened.GetFloat("f"), 0.5f);
+    EXPECT_EQ(errors(), 0);
+}
+
+// A batch whose third key the disk refuses leaves none of it on disk, however
+// far the batch got: the keys before the failure are rolled back with it.
+TEST_F(StoreTest, ABatchTheDiskRefusesPartWayLeavesNoneOfItOnDisk) {
+    {
+        SettingsStore store(console_, path());
+        store.SetInt("TotalScore", 50);
+        store.SetInt("watchv", 2);
+    }
+    RawSql(path(),
+           "CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = 'watchtime' "
+           "BEGIN SELECT RAISE(ABORT, 'disk says no'); END;");
+    {
+        SettingsStore store(console_, path());
+        store.Write(SettingsStore::Batch()
+                        .Int("TotalScore", 150)
+                        .Int("watchv", 3)
+                        .Int("watchtime", 1)
+                        .String("Firstdate", "end"));
+        EXPECT_EQ(errors(), 1);
+        EXPECT_EQ(store.GetInt("watchtime"), 1);  // play goes on from memory
+    }
+    SettingsStore reopened(console_, path());
+    EXPECT_EQ(reopened.GetInt("TotalScore"), 50);
+    EXPECT_EQ(reopened.GetInt("watchv"), 2);
+    EXPECT_FALSE(reopened.HasKey("watchtime"));
+    EXPECT_FALSE(reopened.HasKey("Firstdate"));
+}
+
 TEST(StoreDefaultPath, FollowsXdgDataHomeElseHome) {
     struct Case {
         const char* xdg;  // null: unset

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/engine/Gui.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Ui.h"
 #include "support/TestWorld.h"
 
@@ -292,6 +293,68 @@ TEST_F(UiTest, PointerUpGoesToThePressedObjectWherever) {
     EXPECT_FALSE(knob.pressed());
     EXPECT_EQ(Calls(), (std::vector<std::string>{"Down", "Up"}));
     EXPECT_EQ(downs, 1);
+}
+
+// A tap is decided like a mouse click at the button's centre: what covers the
+// button takes it, and the reason names what is in the way.
+TEST_F(UiTest, TapClicksOnlyWhatAClickAtTheCentreWouldReach) {
+    tw.Load(kPointerScene);
+    struct Case {
+        const char* path;
+        const char* blocked;  // "" when it clicks
+    };
+    const Case cases[] = {
+        {"Hud/Front", ""},
+        {"Top/Pause", ""},
+        {"Hud/Back", "covered by Hud/Front/Caption at its centre (640, 360)"},
+        {"Hud/Knob", "no Button on it"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ui.Tap(tw.Obj(c.path)), c.blocked) << c.path;
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Add 2", "Add 9"}));
+
+    tw.Get<Button>("Hud/Front").interactable = false;
+    EXPECT_EQ(ui.Tap(tw.Obj("Hud/Front")), "it not interactable");
+    tw.Get<Canvas>("Hud").SetEnabled(false);
+    EXPECT_EQ(ui.Tap(tw.Obj("Hud/Back")), "its Canvas on Hud disabled");
+    tw.Get<Canvas>("Hud").SetEnabled(true);
+    tw.Get<Image>("Top/Glass").raycastTarget = true;  // a glass pane over everything
+    EXPECT_EQ(ui.Tap(tw.Obj("Top/Pause")), "covered by Top/Glass at its centre (1040, 360)");
+    tw.Obj("Hud/Front").SetActive(false);
+    EXPECT_EQ(ui.Tap(tw.Obj("Hud/Front")), "it inactive");
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Add 2", "Add 9"}));
+}
+
+// Escape taps the topmost reachable cancel button: a pop-up's close over the
+// screen's pause, the pause once the pop-up is gone, nothing when none is reachable.
+TEST_F(UiTest, EscapeTapsTheTopmostReachableCancelButton) {
+    tw.Load(R"json({"objects": [
+  {"id": "counter", "components": [{"type": "Counter"}]},
+  {"id": "hud", "name": "Hud", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Pause", "components": [
+      {"type": "RectTransform", "anchoredPosition": [400, 200], "size": [80, 80]}, {"type": "Image"},
+      {"type": "Button", "cancel": true, "onClick": [{"target": "counter", "component": "Counter", "op": "Add", "arg": 1}]}]},
+    {"name": "Play", "components": [
+      {"type": "RectTransform", "size": [80, 80]}, {"type": "Image"},
+      {"type": "Button", "onClick": [{"target": "counter", "component": "Counter", "op": "Add", "arg": 5}]}]},
+    {"name": "PopUp", "components": [{"type": "RectTransform", "size": [2000, 2000]}, {"type": "Image"}], "children": [
+      {"name": "Close", "components": [
+        {"type": "RectTransform", "size": [80, 80]},
+        {"type": "Button", "cancel": true, "onClick": [{"target": "counter", "component": "Counter", "op": "Add", "arg": 2}]}],
+       "children": [{"name": "Icon", "components": [{"type": "RectTransform", "size": [80, 80]}, {"type": "Image"}]}]}]}]}]})json");
+    auto escape = [&] {
+        tw.world.System<Input>().SetKey("escape", true);
+        tw.Step();
+        tw.world.System<Input>().SetKey("escape", false);
+        tw.Step();
+    };
+    escape();  // the pop-up's close (its graphic is a child), not the pause under the pop-up
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Add 2"}));
+    tw.Obj("Hud/PopUp").SetActive(false);
+    escape();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Add 2", "Add 1"}));
+    tw.Get<Button>("Hud/Pause").interactable = false;
+    escape();  // no cancel button to reach: nothing, and never the plain one
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Add 2", "Add 1"}));
 }
 
 TEST_F(UiTest, DraggingASliderSetsItsValue) {

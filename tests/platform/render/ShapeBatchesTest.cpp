@@ -2,6 +2,8 @@
 #if DOG_HAS_RENDER
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/render/ShapeBatches.h"
 #include "support/TestWorld.h"
 
@@ -84,6 +86,41 @@ TEST_F(ShapeBatchesTest, ListsAreRebuiltEachFrame) {
     batches.Collect(nullptr);
     EXPECT_EQ(batches.count(), 0);
     EXPECT_TRUE(batches.Get(ShapeKind::Capsule, ShapePass::Opaque).empty());
+}
+
+// A camera at the origin looking along +z (left-handed, like the scenes).
+TEST(CullVolume, KeepsWhatTouchesTheViewAndDropsWhatIsWhollyOutside) {
+    const glm::mat4 viewProj =
+        glm::perspectiveLH_NO(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 100.0f) *
+        glm::lookAtLH(glm::vec3(0), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
+    const CullVolume v = CullVolume::FromViewProj(viewProj);
+    struct Case {
+        glm::vec3 centre;
+        float radius;
+        bool seen;
+    };
+    for (const Case& c : {Case{{0, 0, 10}, 0.5f, true}, Case{{0, 0, -10}, 0.5f, false},
+                          Case{{0, 0, -10}, 10.5f, true}, Case{{0, 0, 150}, 1, false},
+                          Case{{0, 0, 100.5f}, 1, true}, Case{{40, 0, 10}, 1, false},
+                          Case{{40, 0, 10}, 30, true}, Case{{0, -30, 10}, 1, false}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.centre.x << "," << c.centre.y << "," << c.centre.z << " r " << c.radius);
+        EXPECT_EQ(v.Sees(c.centre, c.radius), c.seen);
+    }
+}
+
+// Only the shapes whose bounds reach into the volume are handed on; a
+// shape's size counts, not only its centre.
+TEST_F(ShapeBatchesTest, AppendVisibleKeepsShapesReachingIntoTheVolume) {
+    // The 2 x 4 x 6 crate at z 3 is held in a sphere of radius 6: it reaches z 9.
+    const glm::mat4 beyond = glm::orthoLH_NO(-1.0f, 1.0f, -1.0f, 3.0f, 9.5f, 20.0f);
+    std::vector<ShapeInstance> out;
+    batches.AppendVisible(ShapeKind::Box, ShapePass::Opaque, CullVolume::FromViewProj(beyond), out);
+    EXPECT_TRUE(out.empty());
+    const glm::mat4 nearer = glm::orthoLH_NO(-1.0f, 1.0f, -1.0f, 3.0f, 8.5f, 20.0f);
+    batches.AppendVisible(ShapeKind::Box, ShapePass::Opaque, CullVolume::FromViewProj(nearer), out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].color, glm::vec4(1, 0, 0, 1));
 }
 
 }  // namespace

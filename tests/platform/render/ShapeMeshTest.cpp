@@ -31,6 +31,9 @@ INSTANTIATE_TEST_SUITE_P(
                                glm::vec3(-1.0f), glm::vec3(1.0f)},
                       MeshCase{ShapeKind::Cylinder, 24, 2 * 25 + 2 * 26, 4 * 24, glm::vec3(-0.5f),
                                glm::vec3(0.5f)},
+                      MeshCase{ShapeKind::Cone, 24, 3 * 24 + 26, 2 * 24, glm::vec3(-0.5f),
+                               glm::vec3(0.5f)},
+                      MeshCase{ShapeKind::Wedge, 24, 18, 8, glm::vec3(-0.5f), glm::vec3(0.5f)},
                       MeshCase{ShapeKind::Sphere,
                                3,
                                3 * 4,
@@ -61,7 +64,7 @@ TEST_P(ShapeMeshTest, SizeAndBounds) {
 // relative to its normals; the capsule is judged with its halves apart, as drawn.
 TEST(ShapeMesh, TrianglesFaceOutwards) {
     for (ShapeKind kind : {ShapeKind::Box, ShapeKind::Plane, ShapeKind::Sphere, ShapeKind::Capsule,
-                           ShapeKind::Cylinder})
+                           ShapeKind::Cylinder, ShapeKind::Cone, ShapeKind::Wedge})
         for (int segments : {3, 8, 24}) {
             ShapeMeshData m = BuildShapeMesh(kind, segments);
             auto at = [&](std::uint16_t i) {

@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include "platform/render/UiDraw.h"
+#include "support/TestWorld.h"
 
 namespace dog {
 namespace {
@@ -101,6 +102,42 @@ TEST_F(UiTextTest, LongTextWrapsInsideTheBoxAndLinesCentre) {
     EXPECT_GT(centred.x0, left.x0) << "shorter lines move in from the left edge";
     Box newline = Draw({0, 0, 400, 200}, "one\ntwo", TextAnchor::UpperLeft);
     EXPECT_EQ(newline.rows, 2);
+}
+
+// A bar a component fills shows its fill whatever kind of image it is: the
+// boot and loading bars are plain images driven from 0 to 1.
+TEST_F(UiTextTest, EveryImageShowsItsFillAmount) {
+    struct Case {
+        const char* image;  // extra Image fields
+        float fill;
+        Rect want;  // px covered
+    } cases[] = {
+        {"", 0.25f, {540, 340, 50, 40}},
+        {R"("fillOrigin": 1)", 0.25f, {690, 340, 50, 40}},
+        {R"("imageType": "Filled", "fillMethod": "Vertical")", 0.5f, {540, 360, 200, 20}},
+        {"", 1.0f, {540, 340, 200, 40}},
+    };
+    for (const Case& c : cases) {
+        test::TestWorld tw;
+        std::string extra = *c.image ? std::string(", ") + c.image : "";
+        tw.Load(R"json({"objects": [{"name": "C", "components": [{"type": "Canvas"}], "children": [
+          {"name": "Bar", "components": [{"type": "RectTransform", "size": [200, 40]},
+            {"type": "Image")json" +
+                extra + "}]}]}]}");
+        tw.Get<Image>("C/Bar").SetFillAmount(c.fill);
+        ImDrawList* list = ImGui::GetBackgroundDrawList();
+        const int first = list->VtxBuffer.Size;
+        UiRenderer().Draw(tw.world, *list, UiFonts{}, {1280, 720}, {0, 0});
+        Rect got{1e9f, 1e9f, 0, 0};
+        float x1 = -1e9f, y1 = -1e9f;
+        for (int i = first; i < list->VtxBuffer.Size; ++i) {
+            const ImVec2 p = list->VtxBuffer[i].pos;
+            got.x = std::min(got.x, p.x), got.y = std::min(got.y, p.y);
+            x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+        got.w = x1 - got.x, got.h = y1 - got.y;
+        EXPECT_EQ(got, c.want) << c.image << " fill " << c.fill;
+    }
 }
 
 }  // namespace

@@ -76,9 +76,13 @@ TEST(TouchControls, KeysStandInWhileNothingVirtualIsActive) {
     TestWorld tw;
     auto& tc = tw.world.System<TouchControls>();
     auto& input = tw.world.System<Input>();
-    const std::pair<const char*, const char*> keys[] = {
-        {"j", "Fire1"},    {"k", "Fire2"}, {"left shift", "Sprint"}, {"right shift", "Sprint"},
-        {"space", "Jump"}, {"j", "Attack"}};
+    const std::pair<const char*, const char*> keys[] = {{"j", "Fire1"},
+                                                        {"k", "Fire2"},
+                                                        {"space", "Fire2"},
+                                                        {"left shift", "Sprint"},
+                                                        {"right shift", "Sprint"},
+                                                        {"space", "Jump"},
+                                                        {"j", "Attack"}};
     for (auto [key, button] : keys) {
         input.SetKey(key, true);
         tw.Step();
@@ -216,6 +220,24 @@ TEST(TouchStick, FollowsTheMouseWhenThereAreNoTouches) {
     input.SetMousePosition(kKnobPx + glm::vec2(0, -40));
     tw.Step();
     EXPECT_NEAR(stick.output().y, 0.8f, 1e-5f);
+}
+
+TEST(TouchStick, TheKnobShowsKeyboardSteeringAndCentresWhenTheKeysLetGo) {
+    TestWorld tw;
+    tw.Load(kControls);
+    tw.Step();
+    auto& input = tw.world.System<Input>();
+    auto& knob = tw.Get<RectTransform>("Controls/Base/Knob");
+    auto& stick = tw.Get<TouchStick>("Controls/Base/Knob");
+    input.SetKey("right", true);
+    input.SetKey("up", true);
+    tw.StepSeconds(1);  // eased all the way
+    EXPECT_EQ(knob.anchoredPosition, glm::vec2(50, 50));
+    EXPECT_EQ(stick.output(), glm::vec2(0, 0));  // the keys reach the game as keys, not twice
+    input.SetKey("right", false);
+    input.SetKey("up", false);
+    tw.StepSeconds(1);
+    EXPECT_EQ(knob.anchoredPosition, glm::vec2(0, 0));
 }
 
 // ---- Play-script verbs ----

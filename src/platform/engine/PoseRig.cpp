@@ -1,0 +1,194 @@
+#include "platform/engine/PoseRig.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
+
+namespace dog {
+namespace {
+
+glm::quat Turn(float degrees, glm::vec3 axis) {
+    const float len = glm::length(axis);
+    if (len < 1e-6f || degrees == 0.0f) return {1, 0, 0, 0};
+    return glm::angleAxis(glm::radians(degrees), axis / len);
+}
+
+// How much of a Pose shows `t` (0..1) into its state.
+float Curve(PoseCurve c, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    switch (c) {
+        case PoseCurve::Pulse:
+            return std::sin(glm::pi<float>() * t);
+        case PoseCurve::Dip:
+            return std::sin(glm::two_pi<float>() * t);
+        case PoseCurve::Hold:
+        default:
+            return 1.0f;
+    }
+}
+
+}  // namespace
+
+void PoseLimb::Describe(TypeBuilder<PoseLimb>& t) {
+    t.Field("target", &PoseLimb::target)
+        .Field("motion", &PoseLimb::motion)
+        .Field("axis", &PoseLimb::axis)
+        .Field("amplitude", &PoseLimb::amplitude)
+        .Field("phase", &PoseLimb::phase)
+        .Field("rate", &PoseLimb::rate)
+        .Field("idle", &PoseLimb::idle)
+        .Field("radius", &PoseLimb::radius)
+        .Field("state", &PoseLimb::state)
+        .Field("curve", &PoseLimb::curve)
+        .Field("offset", &PoseLimb::offset);
+}
+
+void PoseRig::Describe(TypeBuilder<PoseRig>& t) {
+    t.Field("animator", &PoseRig::animator)
+        .Field("strideLength", &PoseRig::strideLength)
+        .Field("fullSpeed", &PoseRig::fullSpeed)
+        .Field("smoothing", &PoseRig::smoothing)
+        .Field("limbs", &PoseRig::limbs);
+}
+
+float PoseRig::gait() const {
+    return fullSpeed > 0 ? std::clamp(speed_ / fullSpeed, 0.0f, 1.0f) : 0.0f;
+}
+
+void PoseRig::OnEnable() {
+    // The rest pose is what the parts are when the rig goes live; a part
+    // listed by several limbs is remembered once.
+    rest_.clear();
+    for (const PoseLimb& l : limbs) {
+        SceneObject* p = l.target.get();
+        if (!p) continue;
+        bool known = std::any_of(rest_.begin(), rest_.end(),
+                                 [&](const Rest& r) { return r.part.get() == p; });
+        if (!known)
+            rest_.push_back({p, p->transform().localPosition, p->transform().localRotation});
+    }
+    weights_.assign(limbs.size(), 0.0f);
+    measured_ = false;
+    speed_ = 0;
+}
+
+void PoseRig::OnDisable() {
+    RestorePose();
+}
+
+void PoseRig::RestorePose() {
+    for (const Rest& r : rest_)
+        if (SceneObject* p = r.part.get()) {
+            p->transform().localPosition = r.position;
+            p->transform().localRotation = r.rotation;
+        }
+}
+
+Animator* PoseRig::FindAnimator() {
+    if (Animator* a = animator.get()) return a;
+    Animator* found = object().GetComponentInParent<Animator>();
+    if (found) animator = found;
+    return found;
+}
+
+float PoseRig::PoseWeight(const PoseLimb& limb, const Animator* a) {
+    if (!a || !a->live() || !a->IsPlaying(limb.state)) return 0.0f;
+    float t = a->normalizedTime();
+    if (limb.curve == PoseCurve::Hold) return 1.0f;
+    return Curve(limb.curve, t - std::floor(t));
+}
+
+void PoseRig::OnFrame() {
+    const float dt = world().time().deltaTime();
+    clock_ += dt;
+    // Speed over the ground, from where the model really went this frame.
+    const glm::vec3 at = transform().position();
+    if (measured_ && dt > 0) {
+        glm::vec3 moved = at - lastPosition_;
+        moved.y = 0;
+        const float step = glm::length(moved);
+        const float k = 1.0f - std::exp(-std::max(smoothing, 0.0f) * dt);
+        speed_ += (std::min(step / dt, 50.0f) - speed_) * k;
+        cycle_ += strideLength > 0 ? step / strideLength : 0.0f;
+        glm::vec3 fwd = transform().forward();
+        rolled_ += glm::dot(moved, fwd) >= 0 ? step : -step;
+    }
+    lastPosition_ = at;
+    measured_ = true;
+
+    RestorePose();
+    weights_.resize(limbs.size(), 0.0f);
+    const float g = gait();
+    Animator* anim = FindAnimator();
+    for (std::size_t i = 0; i < limbs.size(); ++i) {
+        const PoseLimb& l = limbs[i];
+        SceneObject* part = l.target.get();
+        if (!part) continue;
+        Transform& tr = part->transform();
+        const float wave = static_cast<float>(
+            std::sin(glm::two_pi<double>() * (cycle_ + static_cast<double>(l.phase))));
+        switch (l.motion) {
+            case PoseMotion::Stride:
+                tr.localRotation = tr.localRotation * Turn(l.amplitude * g * wave, l.axis);
+                break;
+            case PoseMotion::Bob: {
+                const float b = static_cast<float>(std::abs(
+                    std::sin(glm::two_pi<double>() * (cycle_ + static_cast<double>(l.phase)))));
+                const float len = glm::length(l.axis);
+                if (len > 1e-6f) tr.localPosition += l.axis / len * (l.amplitude * g * b);
+                break;
+            }
+            case PoseMotion::Wag: {
+                const float s = static_cast<float>(
+                    std::sin(glm::two_pi<double>() * clock_ * static_cast<double>(l.rate)));
+                const float amount = l.idle + (1.0f - l.idle) * g;
+                tr.localRotation = tr.localRotation * Turn(l.amplitude * amount * s, l.axis);
+                break;
+            }
+            case PoseMotion::Roll: {
+                if (l.radius <= 0) break;
+                const float radians = static_cast<float>(
+                    std::fmod(rolled_ / static_cast<double>(l.radius), glm::two_pi<double>()));
+                tr.localRotation = tr.localRotation * Turn(glm::degrees(radians), l.axis);
+                break;
+            }
+            case PoseMotion::Spin: {
+                const double turns = clock_ * static_cast<double>(l.rate);
+                const float deg = static_cast<float>(360.0 * (turns - std::floor(turns)));
+                tr.localRotation = tr.localRotation * Turn(deg, l.axis);
+                break;
+            }
+            case PoseMotion::Pose: {
+                // Poses fade in and out over a fifth of a second so a state
+                // change never snaps the model.
+                float target = PoseWeight(l, anim);
+                float& w = weights_[i];
+                const float k = 1.0f - std::exp(-12.0f * dt);
+                w += (target - w) * (l.curve == PoseCurve::Hold ? k : 1.0f);
+                tr.localRotation = tr.localRotation * Turn(l.amplitude * w, l.axis);
+                tr.localPosition += l.offset * w;
+                break;
+            }
+        }
+    }
+}
+
+void RegisterPoseRig(TypeRegistry& reg) {
+    reg.Enum<PoseMotion>("PoseMotion", {{"Stride", PoseMotion::Stride},
+                                        {"Bob", PoseMotion::Bob},
+                                        {"Wag", PoseMotion::Wag},
+                                        {"Roll", PoseMotion::Roll},
+                                        {"Spin", PoseMotion::Spin},
+                                        {"Pose", PoseMotion::Pose}});
+    reg.Enum<PoseCurve>(
+        "PoseCurve",
+        {{"Hold", PoseCurve::Hold}, {"Pulse", PoseCurve::Pulse}, {"Dip", PoseCurve::Dip}});
+    reg.Register<PoseLimb>("PoseLimb");
+    reg.Register<PoseRig>("PoseRig");
+}
+
+}  // namespace dog

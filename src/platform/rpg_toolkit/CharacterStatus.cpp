@@ -1,0 +1,102 @@
+#include "platform/rpg_toolkit/CharacterStatus.h"
+
+#include <algorithm>
+
+#include "platform/engine/World.h"
+
+namespace dog {
+
+void CharacterStatus::OnFirstRun() {
+    if (!characterName.empty()) object().SetName(characterName);
+    CalculateStatus();
+}
+
+void CharacterStatus::CalculateStatus() {
+    totalAtk = atk + addAtk;
+    totalDef = def + addDef;
+    totalMatk = matk + addMatk;
+    totalMdef = mdef + addMdef;
+    health = std::min(health, maxHealth);
+    mana = std::min(mana, maxMana);
+}
+
+void CharacterStatus::GainEXP(int amount) {
+    exp += amount;
+    // A guard against a zero or negative requirement levelling forever.
+    while (maxExp > 0 && exp >= maxExp) {
+        exp -= maxExp;
+        ++level;
+        maxExp += maxExp / 4;
+        statusPoint += 5;
+        skillPoint += 1;
+    }
+}
+
+void CharacterStatus::Heal(int hp, int mp) {
+    health = std::min(health + hp, maxHealth);
+    mana = std::min(mana + mp, maxMana);
+}
+
+std::string CharacterStatus::TakeDamage(int amount) {
+    if (dead) return std::to_string(amount);
+    if (dodge) return "Evaded";
+    if (immortal) return "Invulnerable";
+    if (block) return "Guard";
+    const int d = std::max(1, amount - totalDef);
+    health -= d;
+    OnHealthChanged();
+    if (health <= 0) {
+        health = 0;
+        SetEnabled(false);
+        dead = true;
+        Die();
+    }
+    return std::to_string(d);
+}
+
+void CharacterStatus::Die() {
+    if (!sendMsgWhenDead.empty()) world().SendMessage(object(), sendMsgWhenDead);
+    if (deathBody) world().Instantiate(deathBody, transform().position(), transform().rotation());
+    world().Destroy(&object());
+}
+
+void CharacterStatus::Describe(TypeBuilder<CharacterStatus>& t) {
+    using S = CharacterStatus;
+    t.Field("characterName", &S::characterName)
+        .Field("characterId", &S::characterId)
+        .Field("level", &S::level)
+        .Field("atk", &S::atk)
+        .Field("def", &S::def)
+        .Field("matk", &S::matk)
+        .Field("mdef", &S::mdef)
+        .Field("addAtk", &S::addAtk)
+        .Field("addDef", &S::addDef)
+        .Field("addMatk", &S::addMatk)
+        .Field("addMdef", &S::addMdef)
+        .Field("totalAtk", &S::totalAtk)
+        .Field("totalDef", &S::totalDef)
+        .Field("totalMatk", &S::totalMatk)
+        .Field("totalMdef", &S::totalMdef)
+        .Field("exp", &S::exp)
+        .Field("maxExp", &S::maxExp)
+        .Field("maxHealth", &S::maxHealth)
+        .Field("health", &S::health)
+        .Field("maxMana", &S::maxMana)
+        .Field("mana", &S::mana)
+        .Field("statusPoint", &S::statusPoint)
+        .Field("skillPoint", &S::skillPoint)
+        .Field("dead", &S::dead)
+        .Field("immortal", &S::immortal)
+        .Field("dodge", &S::dodge)
+        .Field("block", &S::block)
+        .Field("freeze", &S::freeze)
+        .Field("silence", &S::silence)
+        .Field("deathBody", &S::deathBody)
+        .Field("sendMsgWhenDead", &S::sendMsgWhenDead)
+        .Field("spawnPointName", &S::spawnPointName)
+        .Op("CalculateStatus", &S::CalculateStatus)
+        .Op("GainEXP", &S::GainEXP)
+        .Op("Die", &S::Die);
+}
+
+}  // namespace dog

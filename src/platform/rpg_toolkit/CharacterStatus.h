@@ -1,0 +1,56 @@
+#pragma once
+// A fighting character's status: level, stats, health, mana, experience and
+// death. The base of the game's status additions (health bars, level hooks):
+// override the virtual hooks rather than the operations.
+//
+// Contract:
+//   CalculateStatus()  recomputes the totals (base + additions); health and
+//                      mana are kept within the new maxima.
+//   GainEXP(n)         exp grows by n; each time it reaches maxExp the level
+//                      rises by one, exp drops by maxExp, maxExp grows by a
+//                      quarter, and 5 status points and 1 skill point are given.
+//   Heal(hp, mp)       each grows by its amount, capped at its total maximum.
+//   TakeDamage(n)      a dead character takes nothing ("n"); dodge "Evaded",
+//                      immortal "Invulnerable", block "Guard"; otherwise
+//                      d = n - totalDef, at least 1, comes off health; at 0 the
+//                      character dies. Returns the pop-up text (d in decimal).
+//   Die()              sends sendMsgWhenDead (no receiver needed), leaves a
+//                      copy of deathBody at its pose and destroys its object.
+#include <string>
+
+#include "platform/engine/Codecs.h"
+#include "platform/engine/TypeRegistry.h"
+
+namespace dog {
+
+class CharacterStatus : public Component {
+  public:
+    std::string characterName;  // becomes the object's name when not empty
+    int characterId = 0;
+    int level = 1;
+    int atk = 5, def = 5, matk = 5, mdef = 5;                      // base stats
+    int addAtk = 0, addDef = 0, addMatk = 0, addMdef = 0;          // equipment and buffs
+    int totalAtk = 5, totalDef = 5, totalMatk = 5, totalMdef = 5;  // recalculated
+    int exp = 0, maxExp = 100;  // experience and what the next level needs
+    int maxHealth = 100, health = 100, maxMana = 100, mana = 100;
+    int statusPoint = 0, skillPoint = 0;  // unspent
+    bool dead = false, immortal = false, dodge = false, block = false;
+    bool freeze = false, silence = false;  // abnormal states brains test
+    TemplateRef deathBody;                 // left where the character died
+    std::string sendMsgWhenDead;           // message to its own object at death
+    std::string spawnPointName;            // where a scene change places it
+
+    virtual void CalculateStatus();
+    void GainEXP(int amount);
+    void Heal(int hp, int mp);
+    std::string TakeDamage(int amount);
+    virtual void Die();
+
+    void OnFirstRun() override;
+    static void Describe(TypeBuilder<CharacterStatus>& t);
+
+  protected:
+    virtual void OnHealthChanged() {}  // after damage came off health
+};
+
+}  // namespace dog

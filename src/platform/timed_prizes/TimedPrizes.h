@@ -1,0 +1,6 @@
+#pragma once
+#include "platform/engine/TypeRegistry.h"
+
+namespace dog {
+void RegisterTimedPrizes(TypeRegistry& registry);
+}

@@ -19,6 +19,7 @@ struct Driven {
 // Career level 0 with the tutorial already done, up to the dog's first step.
 constexpr const char* kToLevel0 = R"(start Firstloading
 wait-until scene MainMenu within 5
+tap Canvas/PrivacyPopUp/Accept
 tap Canvas/Play
 wait-until scene DogSelection within 1
 tap Canvas/Play
@@ -57,7 +58,7 @@ TEST(DriveVerb, StickInputAloneReachesTheGoalAndTheLevelIsWon) {
 TEST(DriveVerb, NotArrivingInTimeSaysWhereTheDogStopped) {
     Driven d = Drive("drive to Levels/Level0/TriggerPath within 0.5\n");
     EXPECT_EQ(d.code, 1) << d.out << d.err;
-    EXPECT_NE(d.out.find("d.play:14: expected the dog at 'Levels/Level0/TriggerPath' within 0.5 s, "
+    EXPECT_NE(d.out.find("d.play:15: expected the dog at 'Levels/Level0/TriggerPath' within 0.5 s, "
                          "found it stopped at ("),
               std::string::npos)
         << d.out;

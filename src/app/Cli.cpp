@@ -247,6 +247,12 @@ int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
         scenesCmd->add_subcommand("validate", "Load every scene and template file");
     validateCmd->add_option("dir", scenesDir,
                             "Scene folder (default: $DOGSIM_SCENES or the source tree's)");
+    std::string flattenName, flattenDir;
+    CLI::App* flattenCmd = scenesCmd->add_subcommand(
+        "flatten", "Print a scene with its includes and prefabs expanded, as the loader sees it");
+    flattenCmd->add_option("name", flattenName, "Scene name")->required();
+    flattenCmd->add_option("--scenes", flattenDir,
+                           "Scene folder (default: $DOGSIM_SCENES or the source tree's)");
 
     try {
         app.parse(argc, argv);
@@ -260,6 +266,10 @@ int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (*validateCmd)
         return ValidateScenes(
             scenesDir.empty() ? DefaultScenesDir() : std::filesystem::path(scenesDir), out, err);
+    if (*flattenCmd)
+        return FlattenScene(
+            flattenDir.empty() ? DefaultScenesDir() : std::filesystem::path(flattenDir),
+            flattenName, out, err);
     return PlayInWindow(window, err);
 }
 

@@ -12,6 +12,7 @@
 //   ads reward | ads close | ads fail-show | ads click (app/AdVerbs.h)
 //   net offline|carrier|wifi           clock advance [-]DURATION (24h, 90m, 5s, 1h30m, 2d)
 //   app pause | app resume             expect cursor locked|free
+//   include FILE (relative to this script)
 //   expect scene NAME                  expect store KEY OP VALUE|absent
 //   expect active PATH | expect inactive PATH
 //   expect text PATH OP "TEXT"         expect field [PATH:]TYPE.FIELD OP VALUE
@@ -66,6 +67,7 @@ struct Command {
     const VerbDef* def = nullptr;  // the table entry that parsed it and runs it
     std::string verb;              // its verb as written: "start", "touch axis", "expect store"
     int line = 0;
+    std::string where;  // "file:line (included from ...)" for a line of an included script
     std::string
         name;  // scene, key, button, axis, clip, event, log text, store key, net mode, format
     std::string path;   // tap, expect active/inactive/text, move source ("tag:T" kept as written)

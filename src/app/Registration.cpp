@@ -49,6 +49,7 @@ void RegisterAll(TypeRegistry& registry) {
 // One line per subsystem that brings play-script verbs of its own.
 void RegisterPlayVerbs(PlayVerbs& verbs) {
     AddAdVerbs(verbs);
+    AddDriveVerb(verbs);  // steers the level's dog (characters, level)
 }
 
 }  // namespace dog

@@ -20,6 +20,10 @@ namespace dog {
 
 namespace {
 
+std::string Where(const PlayScript& script, const Command& c) {
+    return c.where.empty() ? script.file + ":" + std::to_string(c.line) : c.where;
+}
+
 // Stops the run: a script error, not a failed check.
 struct ScriptStop : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -123,7 +127,7 @@ int ScriptRunner::Run(const PlayScript& script) {
             c.def->run(*this, c);
             StopOnFailedLoad();
         } catch (const ScriptStop& e) {
-            err_ << script.file << ':' << c.line << ": " << e.what() << '\n';
+            err_ << Where(script, c) << ": " << e.what() << '\n';
             stopped = true;
             break;
         }
@@ -140,8 +144,7 @@ void ScriptRunner::Check(const Command& c, bool ok, const std::string& expected,
         return;
     }
     ++failed_;
-    out_ << script_->file << ':' << c.line << ": expected " << expected << ", found " << found
-         << '\n';
+    out_ << Where(*script_, c) << ": expected " << expected << ", found " << found << '\n';
 }
 
 void ScriptRunner::Stop(const std::string& message) {

@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "app/AppTestSupport.h"
 #include "app/PlayVerbs.h"
 #include "app/ScriptRunner.h"
 
@@ -212,6 +213,40 @@ TEST(PlayScript, VerbTableTakesAVerbFromOutside) {
     // The standard table does not know it.
     EXPECT_EQ(PlayVerbs::Standard().Find("bark"), nullptr);
     EXPECT_NE(PlayVerbs::Standard().Find("expect"), nullptr);
+}
+
+// A shared preamble is written once; errors name the included line and the include.
+TEST(PlayScript, IncludeSplicesAnotherScriptsLines) {
+    test::TempDir dir;
+    dir.Write("common/boot.play", "start Demo\nwait 1\n");
+    dir.Write("common/bad.play", "wait 1\nwiat 2\n");
+    dir.Write("common/loop.play", "include loop.play\n");
+    auto main = dir.Write(
+        "main.play", "include common/boot.play\nexpect scene Demo\ninclude common/boot.play\n");
+    PlayScript s = LoadPlayScript(main.string());
+    EXPECT_TRUE(s.errors.empty()) << s.errors[0];
+    ASSERT_EQ(s.commands.size(), 5u);
+    EXPECT_EQ(s.commands[0].verb, "start");
+    EXPECT_EQ(s.commands[1].where, (dir.path() / "common/boot.play").string() +
+                                       ":2 (included from " + main.string() + ":1)");
+    EXPECT_EQ(s.commands[2].where, "");  // the script's own line
+    EXPECT_EQ(s.commands[2].line, 2);
+
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"include common/bad.play\n", "bad.play:2 (included from "},
+             {"include common/loop.play\n", "include cycle: 'loop.play' is already open"},
+             {"include nowhere.play\n", "main.play:1: cannot include 'nowhere.play'"},
+             {"include\n", "missing a play script to include"},
+         }) {
+        dir.Write("main.play", c.text);
+        PlayScript bad = LoadPlayScript(main.string());
+        ASSERT_EQ(bad.errors.size(), 1u) << c.text;
+        EXPECT_NE(bad.errors[0].find(c.message), std::string::npos) << bad.errors[0];
+    }
 }
 
 TEST(PlayScript, UnreadableFileIsOneError) {

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "app/Registration.h"
+#include "platform/ads/AdsConfig.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/UiSystem.h"
@@ -93,9 +94,12 @@ App::App(AppOptions options) : options_(std::move(options)), scenes_(ScenesDirOf
     if (options_.headless) world_->clock().UseSimulated(HeadlessClockStart());
     if (options_.seed) world_->random().Seed(*options_.seed);
     world_->System<UiSystem>();  // Escape reaches the screens' cancel buttons from the first frame
-    world_->System<Application>().SetAllowedUrls(LoadAllowedUrls(
-        (options_.configDir.empty() ? DefaultConfigDir() : options_.configDir) / "links.json",
-        console_));
+    const std::filesystem::path configDir =
+        options_.configDir.empty() ? DefaultConfigDir() : options_.configDir;
+    world_->System<Application>().SetAllowedUrls(
+        LoadAllowedUrls(configDir / "links.json", console_));
+    world_->System<AdsConfig>().Load(configDir / "ads.json");
+    world_->System<AnalyticsService>().LoadConfig(configDir / "analytics.json");
     if (!options_.analyticsOut.empty())
         analyticsFileOpen_ =
             world_->System<AnalyticsService>().SetOutputFile(options_.analyticsOut);

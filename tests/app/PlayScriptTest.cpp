@@ -105,7 +105,7 @@ TEST(PlayScript, EveryVerbParses) {
     EXPECT_FLOAT_EQ(move.toPosition->z, -3.0f);
     EXPECT_EQ(s.commands[22].path, "tag:Player");
     EXPECT_EQ(s.commands[22].toPath, "Spawn/Point");
-    EXPECT_EQ(s.commands[24].name, "rewarded");
+    EXPECT_EQ(s.commands[24].path, "rewarded");
     EXPECT_FALSE(s.commands[24].on);
     EXPECT_DOUBLE_EQ(s.commands[31].seconds, 5400);
 
@@ -158,6 +158,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"call :Door.Open", "empty object path"},
         BadLine{"call Door.Open open", "'open' is not a value"},
         BadLine{"key sideways a", "expected down|up"},
+        BadLine{"ads latency -1", "a latency is seconds >= 0"},
+        BadLine{"ads paid", "missing a revenue value"},
+        BadLine{"ads watch", "expected fill|fail-load|latency|reward"},
+        BadLine{"expect ad banner visible", "expected shown|hidden"},
         BadLine{"move Dog to 1,2", "is not a position"}, BadLine{"move Dog 1,2,3", "expected to"},
         BadLine{"clock advance soon", "is not a duration"},
         BadLine{"net dialup", "expected offline|carrier|wifi"},

@@ -43,11 +43,11 @@ void AppOpenManager::ShowAdIfReady() {
             if (MaxSDKManager* max = MaxSDKManager::instance.get()) max->HideTopBanner();
         });
         sdk.AppOpen.OnAdDisplayFailedEvent +=
-            Hop(*this, [showBanner](AppOpenManager& a, std::string, ErrorInfo, AdInfo) {
-                showBanner(a);
-            });
+            Hop(*this,
+                [showBanner](AppOpenManager& a, std::string, ErrorInfo, AdInfo) { showBanner(a); });
         sdk.AppOpen.OnAdRevenuePaidEvent += Hop(
-            *this, [](AppOpenManager& a, std::string, AdInfo info) { LogAdImpression(a.world(), info); });
+            *this,
+            [](AppOpenManager& a, std::string, AdInfo info) { LogAdImpression(a.world(), info); });
     }
     sdk.ShowAppOpenAd(AppOpenAdUnitId);
 }

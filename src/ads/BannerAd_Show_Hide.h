@@ -5,7 +5,7 @@ namespace dog {
 
 struct BannerAd_Show_Hide {
     static inline bool gameplaybanner = false;  // a gameplay scene is on screen
-    static inline bool firstbanner = false;     // the tutorial is done: the gameplay banner may show
+    static inline bool firstbanner = false;  // the tutorial is done: the gameplay banner may show
 };
 
 }  // namespace dog

@@ -84,9 +84,8 @@ void MaxSDKManager::OnSdkInitialized() {
 
 void MaxSDKManager::InitializeInterstitialAds() {
     FullScreenEvents& e = sdk().Interstitial;
-    e.OnAdLoadedEvent += Hop(*this, [](X& x, std::string, AdInfo) {
-        x.world().console().Log("Interstitial loaded");
-    });
+    e.OnAdLoadedEvent += Hop(
+        *this, [](X& x, std::string, AdInfo) { x.world().console().Log("Interstitial loaded"); });
     e.OnAdLoadFailedEvent += Hop(*this, [](X& x, std::string, ErrorInfo err) {
         x.world().console().Logf("Interstitial failed to load with error code: {}",
                                  ErrorCodeName(err.Code));
@@ -162,7 +161,8 @@ void MaxSDKManager::InitializeRewardedAds() {
 }
 
 void MaxSDKManager::LoadRewardedAd() {
-    if (Online() && !sdk().IsRewardedAdReady(RewardedAdUnitId)) sdk().LoadRewardedAd(RewardedAdUnitId);
+    if (Online() && !sdk().IsRewardedAdReady(RewardedAdUnitId))
+        sdk().LoadRewardedAd(RewardedAdUnitId);
 }
 
 // With nothing ready nothing happens at all: no message and no reward.
@@ -212,7 +212,8 @@ void MaxSDKManager::HideNative() {
     if (Online()) sdk().HideMRec(MRecAdUnitId);
 }
 
-// ---- Toast ------------------------------------------------------------------------------------------
+// ---- Toast
+// ------------------------------------------------------------------------------------------
 
 void MaxSDKManager::MyShowToastMethod() {
     if (world().System<Application>().platform() == PlatformKind::Android)

@@ -55,8 +55,8 @@ class MediationManager : public Component {
         nativeBannerView4, nativeBannerView5;
     std::shared_ptr<primary::InterstitialAd> interstitialAd1, interstitialAd2;
     std::shared_ptr<primary::RewardedAd> rewardedAd, rewardedAd2, rewardedAd3, rewardedAd4,
-        rewardedAd5, rewardedAd6, rewardedAd7, rewardedAd8, rewardedAd9, rewardedAd10,
-        rewardedAd11, rewardedAd12;
+        rewardedAd5, rewardedAd6, rewardedAd7, rewardedAd8, rewardedAd9, rewardedAd10, rewardedAd11,
+        rewardedAd12;
 
     // Readiness of the choice placements (rewarded 6..12): true only while that
     // placement's ad is loaded and not yet opened. False at launch.

@@ -124,7 +124,8 @@ void SecondaryAdSdk::Load(AdFormat f, const std::string& unit) {
         Slot& s = slots_[{f, unit}];
         if (auto error = Answer(f, unit)) {
             s.state = State::None;
-            Raise([this, f, unit, e = *error] { FullEvents(f).OnAdLoadFailedEvent.Raise(unit, e); });
+            Raise(
+                [this, f, unit, e = *error] { FullEvents(f).OnAdLoadFailedEvent.Raise(unit, e); });
             return;
         }
         s.state = State::Ready;
@@ -176,7 +177,8 @@ void SecondaryAdSdk::React(AdFormat f, const std::string& unit, AdAction a, doub
     switch (a) {
         case AdAction::Click:
             if (view)
-                Raise([this, f, unit, info] { ViewEventsOf(f).OnAdClickedEvent.Raise(unit, info); });
+                Raise(
+                    [this, f, unit, info] { ViewEventsOf(f).OnAdClickedEvent.Raise(unit, info); });
             else
                 Raise([this, f, unit, info] { FullEvents(f).OnAdClickedEvent.Raise(unit, info); });
             return;
@@ -186,7 +188,9 @@ void SecondaryAdSdk::React(AdFormat f, const std::string& unit, AdAction a, doub
                     ViewEventsOf(f).OnAdRevenuePaidEvent.Raise(unit, info);
                 });
             else
-                Raise([this, f, unit, info] { FullEvents(f).OnAdRevenuePaidEvent.Raise(unit, info); });
+                Raise([this, f, unit, info] {
+                    FullEvents(f).OnAdRevenuePaidEvent.Raise(unit, info);
+                });
             return;
         case AdAction::Reward:
             if (f != AdFormat::Rewarded || slot.rewarded || slot.state != State::Showing) return;

@@ -6,11 +6,14 @@
 namespace dog {
 
 namespace {
-constexpr DependencyStatus kStatuses[] = {
-    DependencyStatus::Available,          DependencyStatus::UnavailableDisabled,
-    DependencyStatus::UnavailableInvalid, DependencyStatus::UnavailableMissing,
-    DependencyStatus::UnavailablePermission, DependencyStatus::UnavailableUpdaterequired,
-    DependencyStatus::UnavailableUpdating, DependencyStatus::UnavailableOther};
+constexpr DependencyStatus kStatuses[] = {DependencyStatus::Available,
+                                          DependencyStatus::UnavailableDisabled,
+                                          DependencyStatus::UnavailableInvalid,
+                                          DependencyStatus::UnavailableMissing,
+                                          DependencyStatus::UnavailablePermission,
+                                          DependencyStatus::UnavailableUpdaterequired,
+                                          DependencyStatus::UnavailableUpdating,
+                                          DependencyStatus::UnavailableOther};
 }  // namespace
 
 const char* DependencyStatusName(DependencyStatus s) {
@@ -57,8 +60,10 @@ bool AnalyticsService::LoadConfig(const std::filesystem::path& file) {
         return fail("projectId is missing or not a string");
     projectId_ = project->get<std::string>();
     if (auto st = doc.find("dependencyStatus"); st != doc.end()) {
-        auto parsed = st->is_string() ? ParseDependencyStatus(st->get<std::string>()) : std::nullopt;
-        if (!parsed) return fail("dependencyStatus is not a dependency status (e.g. \"Available\")");
+        auto parsed =
+            st->is_string() ? ParseDependencyStatus(st->get<std::string>()) : std::nullopt;
+        if (!parsed)
+            return fail("dependencyStatus is not a dependency status (e.g. \"Available\")");
         dependencyResult_ = *parsed;
     }
     return true;

@@ -10,11 +10,11 @@
 // loop. The start-up dependency check runs on the service's own thread; its
 // continuation may create the default app instance from there.
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <variant>

@@ -22,8 +22,7 @@ Toast Toast::makeText(AndroidContext context, std::string text, int duration) {
 }
 
 void Toast::show() const {
-    if (context_.services)
-        context_.services->AddToast(text_, duration_ == LENGTH_LONG ? 3.5 : 2.0);
+    if (context_.services) context_.services->AddToast(text_, duration_ == LENGTH_LONG ? 3.5 : 2.0);
 }
 
 void AndroidServices::AddToast(std::string text, double seconds) {

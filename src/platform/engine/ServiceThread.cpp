@@ -2,7 +2,8 @@
 
 namespace dog {
 
-ServiceThread::ServiceThread(std::string name) : name_(std::move(name)), thread_([this] { Loop(); }) {}
+ServiceThread::ServiceThread(std::string name)
+    : name_(std::move(name)), thread_([this] { Loop(); }) {}
 
 ServiceThread::~ServiceThread() {
     {

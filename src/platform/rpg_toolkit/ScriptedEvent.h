@@ -14,7 +14,10 @@
 //   running()            from Activate until the last step ends.
 // triggerType OnEnter starts it when a body tagged "Player" enters its volume,
 // Auto when it first runs. With freezePlayer the run sets freezeAll,
-// freezeCam and interactionInProgress, and clears them at its end.
+// freezeCam and interactionInProgress, and clears them when the last such
+// run ends (one freezing event may start another). A step with
+// whileQuestHeld runs only while the player holds (q > 0) or lacks (q < 0)
+// that quest.
 // A dialogue page shows `dialogueWindow` and sends "SetDialogueSource" (this
 // event's object) and "StartAnimate" (the page text) to `dialogueText`; a
 // text label there without a receiver just shows the page. After the last

@@ -1,9 +1,10 @@
 // The action-RPG toolkit's bookkeeping: quest log, bag, status, scripted
-// events and the save in the settings store.
+// events, the orbit camera and the save in the settings store.
 #include <gtest/gtest.h>
 
 #include "front_end/GameData.h"
 #include "platform/rpg_toolkit/CharacterStatus.h"
+#include "platform/rpg_toolkit/OrbitCamera.h"
 #include "platform/rpg_toolkit/RpgSave.h"
 #include "rpg/RpgFixture.h"
 
@@ -162,6 +163,37 @@ TEST_F(Toolkit, TheSaveKeepsQuestsBagAndCountersAndAResetForgetsThem) {
     RpgSave::Load(tw.store, tw.Obj("Player"));
     EXPECT_FALSE(Log().Holds(2));
     EXPECT_EQ(Log().questSlot.size(), 10u) << "no save: the scene's log as it was";
+}
+
+}  // namespace
+}  // namespace dog
+
+namespace dog {
+namespace {
+
+using namespace dog::test;
+
+TEST_F(RpgTest, TheOrbitCameraFollowsShakesAndHoldsWhenFrozen) {
+    json cam = Obj("Cam", {}, {{{"type", "OrbitCamera"}, {"target", Ref_("Player")}}});
+    Load({QuestDb(), Player(), cam});
+    auto& c = tw.Get<OrbitCamera>("Cam");
+    tw.Step();
+    const glm::vec3 rest = tw.Obj("Cam").transform().position();
+    EXPECT_NEAR(glm::distance(rest, glm::vec3(0, 2, -34)), 0.0f, 1e-4f) << "4 m behind, 2 m up";
+    c.Shake(0.5f);
+    tw.Step();
+    EXPECT_GT(glm::distance(tw.Obj("Cam").transform().position(), rest), 0.0f);
+    tw.StepSeconds(0.4);  // the 0.3 s shake is over
+    EXPECT_LE(c.shakeLeft(), 0.0f);
+    EXPECT_NEAR(glm::distance(tw.Obj("Cam").transform().position(), rest), 0.0f, 1e-4f);
+
+    RpgGlobals::freezeCam = true;
+    tw.Obj("Player").transform().SetPosition({10, 0, -30});
+    tw.Step();
+    EXPECT_NEAR(glm::distance(tw.Obj("Cam").transform().position(), rest), 0.0f, 1e-4f);
+    RpgGlobals::freezeCam = false;
+    tw.Step();
+    EXPECT_NEAR(tw.Obj("Cam").transform().position().x, 10.0f, 1e-4f);
 }
 
 }  // namespace

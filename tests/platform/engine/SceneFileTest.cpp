@@ -88,8 +88,9 @@ TEST_P(MalformedSceneTest, NamesFileAndPathAndKeepsThePreviousScene) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedSceneTest,
     ::testing::Values(
-        BadScene{"TopLevelKey", R"({"objets": []})",
-                 "/objets: unknown key 'objets' (a scene has: objects, templates, include, values)"},
+        BadScene{
+            "TopLevelKey", R"({"objets": []})",
+            "/objets: unknown key 'objets' (a scene has: objects, templates, include, values)"},
         BadScene{"UnknownType", R"({"objects": [{"components": [{"type": "Nope"}]}]})",
                  "/objects/0/components/0/type: unknown component type 'Nope'"},
         BadScene{

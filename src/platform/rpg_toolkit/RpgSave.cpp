@@ -16,10 +16,10 @@ namespace {
 
 constexpr int kMaxList = 1000;
 
-void SaveList(SettingsStore& s, const std::string& sizeKey, const std::string& prefix,
+void SaveList(SettingsStore::Batch& b, const std::string& sizeKey, const std::string& prefix,
               const std::vector<int>& v) {
-    s.SetInt(sizeKey, static_cast<int>(v.size()));
-    for (std::size_t i = 0; i < v.size(); ++i) s.SetInt(prefix + std::to_string(i), v[i]);
+    b.Int(sizeKey, static_cast<int>(v.size()));
+    for (std::size_t i = 0; i < v.size(); ++i) b.Int(prefix + std::to_string(i), v[i]);
 }
 
 void LoadList(SettingsStore& s, const std::string& sizeKey, const std::string& prefix,
@@ -30,14 +30,18 @@ void LoadList(SettingsStore& s, const std::string& sizeKey, const std::string& p
 }
 
 // Globals keep their fixed length; only entries that differ from 0 are stored.
-void SaveSparse(SettingsStore& s, const std::string& prefix, const std::vector<int>& v) {
+// Returns the keys of zeroed entries, deleted once the batch is written.
+std::vector<std::string> SaveSparse(SettingsStore& s, SettingsStore::Batch& b,
+                                    const std::string& prefix, const std::vector<int>& v) {
+    std::vector<std::string> zeroed;
     for (std::size_t i = 0; i < v.size(); ++i) {
-        const std::string key = prefix + std::to_string(i);
+        std::string key = prefix + std::to_string(i);
         if (v[i] != 0)
-            s.SetInt(key, v[i]);
+            b.Int(key, v[i]);
         else if (s.HasKey(key))
-            s.DeleteKey(key);
+            zeroed.push_back(std::move(key));
     }
+    return zeroed;
 }
 
 void LoadSparse(SettingsStore& s, const std::string& prefix, std::vector<int>& v) {
@@ -46,25 +50,30 @@ void LoadSparse(SettingsStore& s, const std::string& prefix, std::vector<int>& v
 
 }  // namespace
 
+// One commit for the whole save, so a kill part way never mixes two saves.
 void RpgSave::Save(SettingsStore& s, const SceneObject& player) {
+    SettingsStore::Batch b;
     if (auto* st = player.GetComponentInChildren<CharacterStatus>(true)) {
-        s.SetInt("RpgLevel", st->level);
-        s.SetInt("RpgEXP", st->exp);
-        s.SetInt("RpgMaxEXP", st->maxExp);
-        s.SetInt("RpgHP", st->health);
-        s.SetInt("RpgMP", st->mana);
+        b.Int("RpgLevel", st->level)
+            .Int("RpgEXP", st->exp)
+            .Int("RpgMaxEXP", st->maxExp)
+            .Int("RpgHP", st->health)
+            .Int("RpgMP", st->mana);
     }
     if (Inventory* bag = Inventory::Of(player)) {
-        s.SetInt("RpgCash", bag->cash);
-        SaveList(s, "RpgItemSize", "RpgItem", bag->itemSlot);
-        SaveList(s, "RpgItemQtySize", "RpgItemQty", bag->itemQuantity);
+        b.Int("RpgCash", bag->cash);
+        SaveList(b, "RpgItemSize", "RpgItem", bag->itemSlot);
+        SaveList(b, "RpgItemQtySize", "RpgItemQty", bag->itemQuantity);
     }
     if (QuestLog* log = QuestLog::Of(player)) {
-        SaveList(s, "RpgQuestSize", "RpgQuestp", log->questProgress);
-        SaveList(s, "RpgQuestSlotSize", "RpgQuestslot", log->questSlot);
+        SaveList(b, "RpgQuestSize", "RpgQuestp", log->questProgress);
+        SaveList(b, "RpgQuestSlotSize", "RpgQuestslot", log->questSlot);
     }
-    SaveSparse(s, "RpgEventVar", RpgGlobals::eventVar);
-    SaveSparse(s, "RpgGlobalInt", RpgGlobals::globalInt);
+    std::vector<std::string> zeroed = SaveSparse(s, b, "RpgEventVar", RpgGlobals::eventVar);
+    std::vector<std::string> zeroedInts = SaveSparse(s, b, "RpgGlobalInt", RpgGlobals::globalInt);
+    zeroed.insert(zeroed.end(), zeroedInts.begin(), zeroedInts.end());
+    s.Write(b);
+    for (const std::string& key : zeroed) s.DeleteKey(key);
 }
 
 void RpgSave::Load(SettingsStore& s, SceneObject& player) {

@@ -5,6 +5,20 @@
 
 namespace dog {
 
+void DelayedAnswers::Advance(double seconds) {
+    now_ += seconds;
+    std::vector<Pending> due;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it->due <= now_ + 1e-9) {
+            due.push_back(std::move(*it));
+            it = pending_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& p : due) p.work();
+}
+
 const char* AdFormatName(AdFormat f) {
     switch (f) {
         case AdFormat::Banner:

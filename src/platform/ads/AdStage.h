@@ -59,6 +59,26 @@ struct StagedAd {
     std::function<void(AdAction, double)> act;  // the SDK's reaction, on the main loop
 };
 
+// An SDK's answers that come after the network's latency, on the SDK's own count of
+// real seconds. Work queued while due work runs waits for a later frame, however short
+// the latency.
+class DelayedAnswers {
+  public:
+    void After(double latency, std::function<void()> work) {
+        pending_.push_back({now_ + latency, std::move(work)});
+    }
+    void Advance(double seconds);  // runs what is due by then
+    std::size_t size() const { return pending_.size(); }
+
+  private:
+    struct Pending {
+        double due;
+        std::function<void()> work;
+    };
+    std::vector<Pending> pending_;
+    double now_ = 0;
+};
+
 class AdStage : public WorldSystem {
   public:
     explicit AdStage(World& world) : world_(world) {}

@@ -14,22 +14,11 @@ AdStage& PrimaryAdSdk::stage() {
 }
 
 void PrimaryAdSdk::After(std::function<void()> work) {
-    pending_.push_back({now_ + stage().latency(), std::move(work)});
+    answers_.After(stage().latency(), std::move(work));
 }
 
 void PrimaryAdSdk::AfterFrame(float) {
-    now_ += world_.time().unscaledDeltaTime();
-    // Answers started in this pass wait for a later frame, however short the latency.
-    std::vector<Pending> due;
-    for (auto it = pending_.begin(); it != pending_.end();) {
-        if (it->due <= now_ + 1e-9) {
-            due.push_back(std::move(*it));
-            it = pending_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto& p : due) p.work();
+    answers_.Advance(world_.time().unscaledDeltaTime());
 }
 
 void PrimaryAdSdk::RunOnMainLoop(std::function<void()> work) {

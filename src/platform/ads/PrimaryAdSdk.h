@@ -161,7 +161,7 @@ class PrimaryAdSdk : public WorldSystem {
                      const primary::AdRequest& request, primary::LoadDone<primary::AppOpenAd> done);
 
     // Loads started and not yet answered (tests).
-    std::size_t pendingLoads() const { return pending_.size(); }
+    std::size_t pendingLoads() const { return answers_.size(); }
 
     void AfterFrame(float dt) override;  // answers due loads
 
@@ -179,12 +179,7 @@ class PrimaryAdSdk : public WorldSystem {
     World& world_;
     std::string appId_;
     bool initialized_ = false, initializing_ = false;
-    struct Pending {
-        double due;
-        std::function<void()> work;
-    };
-    std::vector<Pending> pending_;
-    double now_ = 0;  // real seconds this SDK has seen
+    DelayedAnswers answers_;
     ServiceThread thread_{"primary ads"};
 };
 

@@ -50,21 +50,11 @@ AdStage& SecondaryAdSdk::stage() {
 }
 
 void SecondaryAdSdk::After(std::function<void()> work) {
-    pending_.push_back({now_ + stage().latency(), std::move(work)});
+    answers_.After(stage().latency(), std::move(work));
 }
 
 void SecondaryAdSdk::AfterFrame(float) {
-    now_ += world_.time().unscaledDeltaTime();
-    std::vector<Pending> due;
-    for (auto it = pending_.begin(); it != pending_.end();) {
-        if (it->due <= now_ + 1e-9) {
-            due.push_back(std::move(*it));
-            it = pending_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto& p : due) p.work();
+    answers_.Advance(world_.time().unscaledDeltaTime());
 }
 
 void SecondaryAdSdk::InitializeSdk() {

@@ -136,12 +136,7 @@ class SecondaryAdSdk : public WorldSystem {
     bool initialized_ = false, initializing_ = false;
     std::map<Key, Slot> slots_;
     std::map<Key, AdRect> viewRects_;
-    struct Pending {
-        double due;
-        std::function<void()> work;
-    };
-    std::vector<Pending> pending_;
-    double now_ = 0;
+    DelayedAnswers answers_;
     ServiceThread thread_{"secondary ads"};
 };
 

@@ -36,7 +36,8 @@ class EnemyAi : public RpgTest {
   protected:
     void Arena(json enemy = Enemy()) {
         json bite = {{"name", "Bite"}, {"components", json::array({{{"type", "AttackPart"}}})}};
-        tw.Load(json{{"objects", {QuestDb(), Player(), enemy}}, {"templates", {{"Bite", bite}}}}.dump());
+        tw.Load(json{{"objects", {QuestDb(), Player(), enemy}}, {"templates", {{"Bite", bite}}}}
+                    .dump());
         tw.Step();
     }
     AiNavMesh& Ai() { return tw.Get<AiNavMesh>("Wolf"); }
@@ -181,6 +182,29 @@ TEST_F(EnemyAi, APlayersBoltHurtsAndStaggersTheEnemy) {
     EXPECT_EQ(Wolf().health, 100 - (25 - 5));
     EXPECT_EQ(tw.world.FindByPath("Bolt"), nullptr);
     EXPECT_EQ(Ai().followState, State::Moving) << "a hurt enemy chases";
+}
+
+}  // namespace
+}  // namespace dog
+
+namespace dog {
+namespace {
+
+using namespace dog::test;
+
+// The shipped angry dog: spawned beside the player, it closes in and bites.
+class ShippedAngryDog : public ShippedScenes, public RpgTest {};
+
+TEST_F(ShippedAngryDog, ItNoticesTheDogAndItsBiteHurts) {
+    tw.world.SetScenes(&lib);
+    Load({QuestDb(), Player()});
+    TemplateRef dog{"AngryDog", lib.Template(tw.world, "AngryDog")};
+    ASSERT_TRUE(dog);
+    tw.world.Instantiate(dog, {0, 0, -29}, glm::quat(1, 0, 0, 0));
+    tw.StepSeconds(2.0);
+    auto* ai = tw.world.FindByName("AngryDog")->GetComponent<AiNavMesh>();
+    EXPECT_NE(ai->followState, AiNavMesh::AIState::Idle);
+    EXPECT_LT(tw.Get<CharacterStatus>("Player").health, 100);
 }
 
 }  // namespace

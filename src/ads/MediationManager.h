@@ -3,9 +3,13 @@
 // (`MediationManager::Instance`). One operation per placement, named as the
 // game names them (crossed digits and double underscores included).
 //
-// For now there is no ad SDK behind it: every request is accepted at once and
-// shows nothing; a rewarded show never runs its callback; the readiness flags
-// stay false. The ads subsystem fills the bodies in behind the same names.
+// Every placement is served by PrimaryAdSdk first: the request operations
+// build the placement's ad object and load it, the SDK's events come back on
+// the SDK's thread and are handled on the main loop (MediationManager.cpp has
+// the handlers, table by table). Banners, medium rectangles and rewarded ads
+// fall back to SecondaryAdSdk through MaxSDKManager. Ad units come from the
+// ad configuration; with one missing, the front starts no SDK and every
+// request behaves as "no ad".
 //
 // Lifetime: the first scene that carries one sets `Instance` and the object
 // survives every scene load; a later copy destroys its own object when created.
@@ -14,7 +18,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ads/PrimaryAdSdk.h"
+#include "platform/engine/Sequence.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/engine/WallClock.h"
 
 namespace dog {
 
@@ -25,6 +32,31 @@ using RewardCallback = std::function<void()>;
 class MediationManager : public Component {
   public:
     static inline Ref<MediationManager> Instance;
+
+    // Ad units, filled from the ad configuration when the front is created.
+    std::string bannerId1startgame, bannerId2gameplay, MRecBannerId_ExitBtn_ResetBtn_MainMenu,
+        nativeBannerId2_levelStart, nativeBannerId3_Info_Pause, nativeBannerId4_Success,
+        nativeBannerId5_Failed;
+    std::string interstitialId1_startOkBtn, interstitialId2_nextLvlBtn;
+    std::string rewdId_skipLvl, rewdId2_2x, rewId3Coins100_Shop, rewId4ShehpherdDog_Tutorial,
+        rewId5TatraSheepDog_LevelOnePlaced, rewId6FishLevelOne, rewId7RunLevelTwo,
+        rewId8NewBallLevelFourth, rewId9GiveBallLevelFifth, rewId10SwingsLevelSixth,
+        rewId11AmbulanceLevelEight, rewId12HouseLevelnine;
+    std::string appOpen1;
+
+    static constexpr std::chrono::hours APPOPEN_TIMEOUT{4};
+    WallClock::TimePoint appOpenExpireTime{};  // load time of appOpenAd1 + APPOPEN_TIMEOUT
+
+    // The placements' ad objects; empty until requested. A destroyed full-screen
+    // ad stays in its field until the next load succeeds.
+    std::shared_ptr<primary::AppOpenAd> appOpenAd1;
+    std::shared_ptr<primary::BannerView> bannerView, bannerView2;
+    std::shared_ptr<primary::BannerView> nativeBannerView, nativeBannerView2, nativeBannerView3,
+        nativeBannerView4, nativeBannerView5;
+    std::shared_ptr<primary::InterstitialAd> interstitialAd1, interstitialAd2;
+    std::shared_ptr<primary::RewardedAd> rewardedAd, rewardedAd2, rewardedAd3, rewardedAd4,
+        rewardedAd5, rewardedAd6, rewardedAd7, rewardedAd8, rewardedAd9, rewardedAd10, rewardedAd11,
+        rewardedAd12;
 
     // Readiness of the choice placements (rewarded 6..12): true only while that
     // placement's ad is loaded and not yet opened. False at launch.
@@ -41,7 +73,9 @@ class MediationManager : public Component {
     RewardCallback callBack;  // pending reward of the last rewarded show that reached an SDK
 
     void OnCreate() override;
+    void OnFirstRun() override;  // starts PrimaryAdSdk
     void OnDestroy() override;
+    void OnAppPause(bool paused) override;  // a return to the app may show the app-open ad
 
     // ---- Banners ----
     void ShowBannerAd();
@@ -119,7 +153,7 @@ class MediationManager : public Component {
     void ShowRewardedByPriority(int num) { ShowRewardedByPriority(num, nullptr); }
 
     // ---- App-open ad ----
-    bool IsAppOpenAdAvailable() const { return false; }
+    bool IsAppOpenAdAvailable() const;
     void ShowAppOpenAd();
     void RequestAndLoadAppOpenAd();
     void DestroyAppOpenAd();
@@ -128,7 +162,7 @@ class MediationManager : public Component {
 
     // ---- Misc ----
     void userEarnRewd();                 // runs callBack if one is stored
-    void AdsInitilize();                 // starts the SDKs (none yet)
+    void AdsInitilize();                 // starts PrimaryAdSdk, as the first run does
     void PrintStatus(std::string text);  // a console line
 
     // How often each operation was asked for since this front was created
@@ -137,9 +171,28 @@ class MediationManager : public Component {
 
     static void Describe(TypeBuilder<MediationManager>& t);
 
+    // True when every ad unit was configured (else the front starts no SDK).
+    bool configured() const { return configured_; }
+
+    struct BannerSlot;
+    struct RewardedSlot;
+    struct InterstitialSlot;
+
   private:
     void Note(std::string_view op);
-    void NoRewardedAd(std::string_view op, RewardCallback callback);
+    PrimaryAdSdk& sdk();
+    void InitializationStep();
+    void RequestBanner(const BannerSlot& slot);
+    void ShowNative(std::shared_ptr<primary::BannerView>& view);
+    void HideNative(int placement);
+    void RequestInterstitial(const InterstitialSlot& slot);
+    void ShowInterstitial(const InterstitialSlot& slot);
+    void RequestRewarded(const RewardedSlot& slot);
+    void ShowRewarded(int n, RewardCallback callback);
+    void RestoreBannerAfterAppOpen();
+    Sequence ShowAppOpenAfterResume();
+
+    bool configured_ = false;
 
     std::map<std::string, int, std::less<>> requests_;
 };

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "app/Registration.h"
+#include "platform/ads/AdsConfig.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/UiSystem.h"
@@ -20,6 +21,11 @@ void DeleteStoreFiles(Console& console, const std::filesystem::path& path) {
     for (const char* suffix : {"", "-wal", "-shm"}) {
         std::filesystem::path p = path.string() + suffix;
         std::error_code ec;
+        // Only files: a folder given as the store (even an empty one) is never deleted.
+        if (std::filesystem::is_directory(std::filesystem::symlink_status(p, ec))) {
+            console.Errorf("--fresh-store: {} is a folder; it is left as it is", p.string());
+            continue;
+        }
         std::filesystem::remove(p, ec);
         if (ec) console.Errorf("--fresh-store: cannot delete {}: {}", p.string(), ec.message());
     }
@@ -93,9 +99,12 @@ App::App(AppOptions options) : options_(std::move(options)), scenes_(ScenesDirOf
     if (options_.headless) world_->clock().UseSimulated(HeadlessClockStart());
     if (options_.seed) world_->random().Seed(*options_.seed);
     world_->System<UiSystem>();  // Escape reaches the screens' cancel buttons from the first frame
-    world_->System<Application>().SetAllowedUrls(LoadAllowedUrls(
-        (options_.configDir.empty() ? DefaultConfigDir() : options_.configDir) / "links.json",
-        console_));
+    const std::filesystem::path configDir =
+        options_.configDir.empty() ? DefaultConfigDir() : options_.configDir;
+    world_->System<Application>().SetAllowedUrls(
+        LoadAllowedUrls(configDir / "links.json", console_));
+    world_->System<AdsConfig>().Load(configDir / "ads.json");
+    world_->System<AnalyticsService>().LoadConfig(configDir / "analytics.json");
     if (!options_.analyticsOut.empty())
         analyticsFileOpen_ =
             world_->System<AnalyticsService>().SetOutputFile(options_.analyticsOut);

@@ -1,8 +1,10 @@
 #include "app/Cli.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -24,7 +26,7 @@ struct RunArgs {
     bool headless = false;
     std::string script;
     std::string store;
-    std::uint64_t seed = 0;
+    std::string seed;  // checked here: CLI11 wraps "-1" round to a huge unsigned seed
     std::string analyticsOut;
     std::string logOut;
     int fps = 60;
@@ -117,6 +119,16 @@ int RunHeadless(const RunArgs& a, bool seedGiven, std::ostream& out, std::ostrea
         err << "dogsim run --headless: a --script FILE is needed\n";
         return 2;
     }
+    std::uint64_t seed = 0;
+    if (seedGiven) {
+        const char* end = a.seed.data() + a.seed.size();
+        const auto [ptr, ec] = std::from_chars(a.seed.data(), end, seed);
+        if (a.seed.empty() || a.seed[0] == '-' || ec != std::errc() || ptr != end) {
+            err << "dogsim run: --seed takes a whole number from 0 to "
+                << std::numeric_limits<std::uint64_t>::max() << ", not '" << a.seed << "'\n";
+            return 2;
+        }
+    }
     PlayScript script = LoadPlayScript(a.script);
     if (!script.errors.empty()) {
         for (auto& e : script.errors) err << e << '\n';
@@ -126,7 +138,7 @@ int RunHeadless(const RunArgs& a, bool seedGiven, std::ostream& out, std::ostrea
     o.scenesDir = a.scenes.empty() ? DefaultScenesDir() : std::filesystem::path(a.scenes);
     o.storePath = a.store.empty() ? SettingsStore::DefaultPath() : std::filesystem::path(a.store);
     o.freshStore = a.freshStore;
-    if (seedGiven) o.seed = a.seed;
+    if (seedGiven) o.seed = seed;
     o.logOut = a.logOut;
     o.analyticsOut = a.analyticsOut;
     o.fps = a.fps;
@@ -235,6 +247,12 @@ int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
         scenesCmd->add_subcommand("validate", "Load every scene and template file");
     validateCmd->add_option("dir", scenesDir,
                             "Scene folder (default: $DOGSIM_SCENES or the source tree's)");
+    std::string flattenName, flattenDir;
+    CLI::App* flattenCmd = scenesCmd->add_subcommand(
+        "flatten", "Print a scene with its includes and prefabs expanded, as the loader sees it");
+    flattenCmd->add_option("name", flattenName, "Scene name")->required();
+    flattenCmd->add_option("--scenes", flattenDir,
+                           "Scene folder (default: $DOGSIM_SCENES or the source tree's)");
 
     try {
         app.parse(argc, argv);
@@ -248,6 +266,10 @@ int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (*validateCmd)
         return ValidateScenes(
             scenesDir.empty() ? DefaultScenesDir() : std::filesystem::path(scenesDir), out, err);
+    if (*flattenCmd)
+        return FlattenScene(
+            flattenDir.empty() ? DefaultScenesDir() : std::filesystem::path(flattenDir),
+            flattenName, out, err);
     return PlayInWindow(window, err);
 }
 

@@ -18,6 +18,27 @@ std::string Quoted(const std::string& s) {
     return "\"" + s + "\"";
 }
 
+// Longest `wait` or `within`: an hour of play is 216,000 frames at 60 fps; more is a typo
+// (1e15) that would hang the run, or past what a frame count holds (1e300).
+constexpr double kMaxWaitSeconds = 3600;
+// Longest single `clock advance`: ten years; the sum of them is held to a hundred years, far
+// inside what the clock's nanosecond count holds.
+constexpr double kMaxClockAdvanceSeconds = 3650.0 * 86400;
+constexpr std::chrono::seconds kMaxClockOffset{100LL * 365 * 86400};
+
+double WaitSeconds(double s, const char* what) {
+    if (s < 0) throw ScriptLineError(std::string(what) + ": seconds cannot be negative");
+    if (s > kMaxWaitSeconds)
+        throw ScriptLineError(std::string(what) + ": at most 3600 seconds at a time");
+    return s;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
 void ParseMove(ScriptLine& l, Command& c) {
     c.path = l.Word("the object to move");
     l.OneOf("to", {"to"});
@@ -129,8 +150,7 @@ void AddCoreVerbs(PlayVerbs& verbs) {
          [](ScriptRunner& r, const Command& c) { r.Start(c); }});
     verbs.Add({"wait", "wait SECONDS",
                [](ScriptLine& l, Command& c) {
-                   c.seconds = l.Number("seconds to wait");
-                   if (c.seconds < 0) throw ScriptLineError("wait: seconds cannot be negative");
+                   c.seconds = WaitSeconds(l.Number("seconds to wait"), "wait");
                },
                [](ScriptRunner& r, const Command& c) { r.Wait(c); }});
     verbs.Add({"wait-until", "wait-until scene NAME [within SECONDS]",
@@ -140,9 +160,7 @@ void AddCoreVerbs(PlayVerbs& verbs) {
                    c.seconds = 30;
                    if (!l.AtEnd()) {
                        l.OneOf("within", {"within"});
-                       c.seconds = l.Number("seconds");
-                       if (c.seconds < 0)
-                           throw ScriptLineError("within: seconds cannot be negative");
+                       c.seconds = WaitSeconds(l.Number("seconds"), "within");
                    }
                },
                [](ScriptRunner& r, const Command& c) { r.WaitUntilScene(c); }});
@@ -172,13 +190,18 @@ void AddCoreVerbs(PlayVerbs& verbs) {
                    [key](ScriptLine& l, Command& c) {
                        c.on = l.OneOf("down or up", {"down", "up"}) == "down";
                        c.name = l.Word(key ? "a key name" : "a button name");
+                       // Buttons depend on what the game maps, so those are checked when run.
+                       if (key && !Input::IsKeyName(c.name))
+                           throw ScriptLineError("there is no key '" + c.name +
+                                                 "' (keys: " + Joined(Input::KeyNames()) + ")");
                    },
                    [key](ScriptRunner& r, const Command& c) {
                        Input& input = r.app().world().System<Input>();
-                       if (key)
-                           input.SetKey(c.name, c.on);
-                       else
-                           input.SetButton(c.name, c.on);
+                       if (key) return input.SetKey(c.name, c.on);
+                       if (!input.HasButton(c.name))
+                           r.Stop("there is no button '" + c.name +
+                                  "' (buttons: " + Joined(input.ButtonNames()) + ")");
+                       input.SetButton(c.name, c.on);
                    }});
     }
     verbs.Add({"move", "move PATH|tag:TAG to PATH|tag:TAG|X,Y,Z", ParseMove,
@@ -216,10 +239,18 @@ void AddCoreVerbs(PlayVerbs& verbs) {
                    if (!d)
                        throw ScriptLineError("'" + t.text +
                                              "' is not a duration (e.g. 24h, 90m, 5s, 1h30m, -2h)");
+                   if (*d > kMaxClockAdvanceSeconds)
+                       throw ScriptLineError("clock advance: at most 3650d at a time, not '" +
+                                             t.text + "'");
                    c.seconds = back ? -*d : *d;
                },
                [](ScriptRunner& r, const Command& c) {
-                   r.app().world().clock().Advance(std::chrono::seconds(std::llround(c.seconds)));
+                   WallClock& clock = r.app().world().clock();
+                   const std::chrono::seconds by(std::llround(c.seconds));
+                   const std::chrono::seconds to = clock.offset() + by;
+                   if (to > kMaxClockOffset || to < -kMaxClockOffset)
+                       r.Stop("clock advance: the clock would move more than 100 years");
+                   clock.Advance(by);
                }});
     verbs.Add({"app", "app pause | app resume",
                [](ScriptLine& l, Command& c) {

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -245,50 +246,117 @@ PlayScript ParsePlayScript(std::string_view text, std::string file) {
     return ParsePlayScript(text, std::move(file), PlayVerbs::Standard());
 }
 
+namespace {
+
+// Included scripts nest no deeper than this; a cycle is caught sooner.
+constexpr int kMaxIncludeDepth = 16;
+
+struct Includer {
+    const PlayVerbs& verbs;
+    std::vector<std::string> open;  // the files being read, outermost first
+
+    void Parse(std::string_view text, const std::string& file, const std::string& from,
+               PlayScript& script) {
+        int lineNo = 0;
+        std::size_t pos = 0;
+        while (pos <= text.size()) {
+            std::size_t end = text.find('\n', pos);
+            if (end == std::string_view::npos) end = text.size();
+            std::string_view line = text.substr(pos, end - pos);
+            ++lineNo;
+            pos = end + 1;
+            const std::string where = file + ":" + std::to_string(lineNo) + from;
+            try {
+                auto tokens = Tokenize(line);
+                if (tokens.empty()) continue;
+                ScriptLine l(std::move(tokens));
+                Command c;
+                c.verb = l.Word("a verb");
+                if (c.verb == "include") {
+                    l.SetUsage("usage: include FILE (relative to this script)");
+                    std::string name = l.Word("a play script to include");
+                    l.End();
+                    Include(name, file, where, script);
+                    continue;
+                }
+                c.def = verbs.Find(c.verb);
+                if (!c.def)
+                    throw ScriptLineError("unknown verb '" + c.verb + "' (include, " +
+                                          Join(verbs.Names()) + ")");
+                l.SetUsage("usage: " + c.def->help);
+                c.def->parse(l, c);
+                l.End();
+                c.line = lineNo;
+                if (!from.empty()) c.where = where;
+                script.commands.push_back(std::move(c));
+            } catch (const ScriptLineError& e) {
+                script.errors.push_back(where + ": " + e.what());
+            }
+        }
+    }
+
+    void Include(const std::string& name, const std::string& file, const std::string& where,
+                 PlayScript& script) {
+        namespace fs = std::filesystem;
+        fs::path target = fs::path(file).parent_path() / name;
+        std::error_code ec;
+        if (!fs::is_regular_file(target, ec))
+            throw ScriptLineError("cannot include '" + name + "': no play script at " +
+                                  target.string());
+        std::string key = fs::weakly_canonical(target, ec).string();
+        for (auto& o : open)
+            if (o == key) throw ScriptLineError("include cycle: '" + name + "' is already open");
+        if (static_cast<int>(open.size()) >= kMaxIncludeDepth)
+            throw ScriptLineError("includes nest more than " + std::to_string(kMaxIncludeDepth) +
+                                  " deep");
+        std::ifstream in(target, std::ios::binary);
+        if (!in) throw ScriptLineError("cannot read '" + target.string() + "'");
+        std::stringstream text;
+        text << in.rdbuf();
+        open.push_back(key);
+        Parse(text.str(), target.string(), " (included from " + where + ")", script);
+        open.pop_back();
+    }
+};
+
+}  // namespace
+
 PlayScript ParsePlayScript(std::string_view text, std::string file, const PlayVerbs& verbs) {
     PlayScript script;
     script.file = std::move(file);
-    int lineNo = 0;
-    std::size_t pos = 0;
-    while (pos <= text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        ++lineNo;
-        pos = end + 1;
-        try {
-            auto tokens = Tokenize(line);
-            if (tokens.empty()) continue;
-            ScriptLine l(std::move(tokens));
-            Command c;
-            c.verb = l.Word("a verb");
-            c.def = verbs.Find(c.verb);
-            if (!c.def)
-                throw ScriptLineError("unknown verb '" + c.verb + "' (" + Join(verbs.Names()) +
-                                      ")");
-            l.SetUsage("usage: " + c.def->help);
-            c.def->parse(l, c);
-            l.End();
-            c.line = lineNo;
-            script.commands.push_back(std::move(c));
-        } catch (const ScriptLineError& e) {
-            script.errors.push_back(script.file + ":" + std::to_string(lineNo) + ": " + e.what());
-        }
-    }
+    Includer inc{verbs, {}};
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(script.file, ec))
+        inc.open.push_back(std::filesystem::weakly_canonical(script.file, ec).string());
+    inc.Parse(text, script.file, "", script);
     return script;
 }
 
 PlayScript LoadPlayScript(const std::string& path) {
+    PlayScript bad;
+    bad.file = path;
+    std::error_code ec;
+    // A folder opens as a stream on Linux and reads as nothing: say what it is instead.
+    if (std::filesystem::is_directory(path, ec)) {
+        bad.errors.push_back(path + ": is a folder, not a play script");
+        return bad;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        PlayScript s;
-        s.file = path;
-        s.errors.push_back(path + ": cannot read the play script");
-        return s;
+        bad.errors.push_back(path + ": cannot read the play script");
+        return bad;
     }
     std::stringstream text;
     text << in.rdbuf();
-    return ParsePlayScript(text.str(), path);
+    if (in.bad()) {
+        bad.errors.push_back(path + ": cannot read the play script");
+        return bad;
+    }
+    PlayScript script = ParsePlayScript(text.str(), path);
+    // A run that does nothing would pass with "0 passed, 0 failed" and prove nothing.
+    if (script.errors.empty() && script.commands.empty())
+        script.errors.push_back(path + ": the play script has no commands");
+    return script;
 }
 
 }  // namespace dog

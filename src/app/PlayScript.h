@@ -8,14 +8,17 @@
 //   call [PATH:]TYPE.OP [ARG]          touch axis NAME VALUE | touch hold|release NAME
 //   key down|up NAME                   button down|up NAME
 //   move PATH|tag:TAG to PATH|tag:TAG|X,Y,Z
-//   ads fill on|off [FORMAT] | ads reward | ads close | ads fail-show
+//   ads fill on|off [SCOPE] | ads fail-load [SCOPE] | ads latency S | ads paid VALUE
+//   ads reward | ads close | ads fail-show | ads click (app/AdVerbs.h)
 //   net offline|carrier|wifi           clock advance [-]DURATION (24h, 90m, 5s, 1h30m, 2d)
 //   app pause | app resume             expect cursor locked|free
+//   include FILE (relative to this script)
 //   expect scene NAME                  expect store KEY OP VALUE|absent
 //   expect active PATH | expect inactive PATH
 //   expect text PATH OP "TEXT"         expect field [PATH:]TYPE.FIELD OP VALUE
 //   expect event "NAME" [count N]      expect log "TEXT" [count N]
-//   expect sound CLIP [count N]        dump store | dump scene | dump events
+//   expect sound CLIP [count N]        expect ad FORMAT shown|hidden
+//   dump store | dump scene | dump events
 //
 // OP is one of == != < <= > >=. A `call` argument is a number, true/false, a
 // quoted string or @Path/To/Object (an object argument). Expected values are
@@ -64,6 +67,7 @@ struct Command {
     const VerbDef* def = nullptr;  // the table entry that parsed it and runs it
     std::string verb;              // its verb as written: "start", "touch axis", "expect store"
     int line = 0;
+    std::string where;  // "file:line (included from ...)" for a line of an included script
     std::string
         name;  // scene, key, button, axis, clip, event, log text, store key, net mode, format
     std::string path;   // tap, expect active/inactive/text, move source ("tag:T" kept as written)

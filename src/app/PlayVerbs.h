@@ -43,6 +43,8 @@ class PlayVerbs {
 
 // start, wait, tap, call, touch, key, button, move, net, clock, app, expect, dump...
 void AddCoreVerbs(PlayVerbs& verbs);
+// drive to PATH|guide [run] [within S] (DriveVerb.cpp).
+void AddDriveVerb(PlayVerbs& verbs);
 // Each subsystem's verbs (Registration.cpp).
 void RegisterPlayVerbs(PlayVerbs& verbs);
 

@@ -2,6 +2,7 @@
 
 #include "activities/Activities.h"
 #include "ads/Ads.h"
+#include "app/AdVerbs.h"
 #include "app/AppTypes.h"
 #include "app/PlayVerbs.h"
 #include "characters/Characters.h"
@@ -47,7 +48,8 @@ void RegisterAll(TypeRegistry& registry) {
 
 // One line per subsystem that brings play-script verbs of its own.
 void RegisterPlayVerbs(PlayVerbs& verbs) {
-    (void)verbs;
+    AddAdVerbs(verbs);
+    AddDriveVerb(verbs);  // steers the level's dog (characters, level)
 }
 
 }  // namespace dog

@@ -4,12 +4,37 @@
 
 #include "app/Registration.h"
 #include "platform/engine/Console.h"
+#include "platform/engine/SceneExpand.h"
 #include "platform/engine/SceneFile.h"
 #include "platform/engine/SettingsStore.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 
 namespace dog {
+
+int FlattenScene(const std::filesystem::path& dir, const std::string& name, std::ostream& out,
+                 std::ostream& err, const std::function<void(TypeRegistry&)>& registerTypes) {
+    SceneLibrary library(dir);
+    if (!library.Has(name)) {
+        std::string names;
+        for (auto& n : library.Names()) names += (names.empty() ? "" : ", ") + n;
+        err << "scenes flatten: there is no scene named '" << name << "' in " << dir.string()
+            << " (scenes: " << names << ")\n";
+        return 2;
+    }
+    TypeRegistry registry;
+    if (registerTypes)
+        registerTypes(registry);
+    else
+        RegisterAll(registry);
+    try {
+        out << StripOrigins(library.Expand(registry, name)).dump(2) << '\n';
+    } catch (const std::exception& e) {
+        err << e.what() << '\n';
+        return 2;
+    }
+    return 0;
+}
 
 int ValidateScenes(const std::filesystem::path& dir, std::ostream& out, std::ostream& err,
                    const std::function<void(TypeRegistry&)>& registerTypes) {
@@ -52,8 +77,25 @@ int ValidateScenes(const std::filesystem::path& dir, std::ostream& out, std::ost
         check("template " + name, [&] {
             if (!library.Template(world, name)) throw LoadError("template " + name + ": not found");
         });
+    std::vector<std::filesystem::path> included;
     for (const std::string& name : library.Names())
-        check(name, [&] { library.Stage(world, name); });
+        check(name, [&] {
+            std::vector<std::filesystem::path> mine;
+            library.Expand(registry, name, &mine);
+            library.Stage(world, name);
+            included.insert(included.end(), mine.begin(), mine.end());
+        });
+    // A part no scene includes is content nobody sees: most likely a typo in an include.
+    for (const auto& part : library.PartFiles()) {
+        bool used = false;
+        for (const auto& f : included) {
+            std::error_code ec;
+            used = used || std::filesystem::equivalent(f, part, ec);
+        }
+        if (!used)
+            check(part.string(),
+                  [&] { throw LoadError(part.string() + ": no scene includes this file"); });
+    }
     if (failed > 0) {
         err << failed << " of " << total << " files failed\n";
         return 2;

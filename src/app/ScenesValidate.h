@@ -1,10 +1,12 @@
 #pragma once
-// `dogsim scenes validate [DIR]`: stages every NAME.scene.json and every
-// templates/NAME.template.json with every type registered, so a bad type,
+// `dogsim scenes validate [DIR]`: stages every NAME.scene.json (its includes
+// and prefab instances with it) and every templates/NAME.template.json with
+// every type registered, and refuses part files no scene includes, so a bad type,
 // field, reference, binding or value is found before anyone plays.
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <string>
 
 namespace dog {
 
@@ -16,5 +18,10 @@ class TypeRegistry;
 // `registerTypes` fills the registry; empty: RegisterAll.
 int ValidateScenes(const std::filesystem::path& dir, std::ostream& out, std::ostream& err,
                    const std::function<void(TypeRegistry&)>& registerTypes = {});
+
+// `dogsim scenes flatten NAME`: prints the scene as the loader sees it, every
+// include and prefab instance expanded, as JSON. Exit 2 on an unknown name or bad file.
+int FlattenScene(const std::filesystem::path& dir, const std::string& name, std::ostream& out,
+                 std::ostream& err, const std::function<void(TypeRegistry&)>& registerTypes = {});
 
 }  // namespace dog

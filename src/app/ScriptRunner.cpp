@@ -20,6 +20,10 @@ namespace dog {
 
 namespace {
 
+std::string Where(const PlayScript& script, const Command& c) {
+    return c.where.empty() ? script.file + ":" + std::to_string(c.line) : c.where;
+}
+
 // Stops the run: a script error, not a failed check.
 struct ScriptStop : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -112,6 +116,7 @@ ScriptRunner::ScriptRunner(App& app, std::ostream& out, std::ostream& err)
 int ScriptRunner::Run(const PlayScript& script) {
     script_ = &script;
     passed_ = failed_ = 0;
+    failedLoadsSeen_ = app_.world().failedLoads().size();
     if (!script.errors.empty()) {
         for (auto& e : script.errors) err_ << e << '\n';
         return 2;
@@ -120,8 +125,9 @@ int ScriptRunner::Run(const PlayScript& script) {
     for (const Command& c : script.commands) {
         try {
             c.def->run(*this, c);
+            StopOnFailedLoad();
         } catch (const ScriptStop& e) {
-            err_ << script.file << ':' << c.line << ": " << e.what() << '\n';
+            err_ << Where(script, c) << ": " << e.what() << '\n';
             stopped = true;
             break;
         }
@@ -138,8 +144,7 @@ void ScriptRunner::Check(const Command& c, bool ok, const std::string& expected,
         return;
     }
     ++failed_;
-    out_ << script_->file << ':' << c.line << ": expected " << expected << ", found " << found
-         << '\n';
+    out_ << Where(*script_, c) << ": expected " << expected << ", found " << found << '\n';
 }
 
 void ScriptRunner::Stop(const std::string& message) {
@@ -148,6 +153,14 @@ void ScriptRunner::Stop(const std::string& message) {
 
 void ScriptRunner::RequireStarted(const Command&) {
     if (!app_.booted()) Stop("nothing is running yet: begin the script with `start [SCENE]`");
+}
+
+void ScriptRunner::StopOnFailedLoad() {
+    const auto& failed = app_.world().failedLoads();
+    if (failed.size() <= failedLoadsSeen_) return;
+    const auto& [scene, error] = failed[failedLoadsSeen_];
+    failedLoadsSeen_ = failed.size();
+    Stop("scene '" + scene + "' failed to load: " + error);
 }
 
 void ScriptRunner::Start(const Command& c) {
@@ -164,8 +177,10 @@ void ScriptRunner::Start(const Command& c) {
 void ScriptRunner::Wait(const Command& c) {
     RequireStarted(c);
     for (long i = 0, n = Frames(c.seconds, app_.frameSeconds()); i < n && !app_.quitRequested();
-         ++i)
+         ++i) {
         app_.StepFrame();
+        StopOnFailedLoad();
+    }
 }
 
 // Satisfied at once when the scene is already the current one: a name only
@@ -175,8 +190,10 @@ void ScriptRunner::WaitUntilScene(const Command& c) {
     if (!app_.scenes().Has(c.name)) Stop("there is no scene named '" + c.name + "' to wait for");
     World& world = app_.world();
     const long limit = Frames(c.seconds, app_.frameSeconds());
-    for (long i = 0; world.sceneName() != c.name && i < limit && !app_.quitRequested(); ++i)
+    for (long i = 0; world.sceneName() != c.name && i < limit && !app_.quitRequested(); ++i) {
         app_.StepFrame();
+        StopOnFailedLoad();
+    }
     char within[32];
     std::snprintf(within, sizeof within, "%g", c.seconds);
     Check(c, world.sceneName() == c.name, "scene " + c.name + " within " + within + " s",
@@ -377,8 +394,7 @@ void ScriptRunner::ExpectCount(const Command& c, int have, const std::string& wh
 }
 
 void ScriptRunner::DumpStore() {
-    for (const StoreEntry& e : app_.store().List())
-        out_ << e.key << ' ' << StoreTypeName(e.type) << ' ' << e.value << '\n';
+    for (const StoreEntry& e : app_.store().List()) out_ << FormatStoreLine(e) << '\n';
 }
 
 void ScriptRunner::DumpScene() {

@@ -39,6 +39,8 @@ class ScriptRunner {
     // A script error: ends the run with "file:line: message" (exit 2).
     [[noreturn]] void Stop(const std::string& message);
     void RequireStarted(const Command& c);
+    // A scene the game asked for that failed to load is bad data: the run stops (exit 2).
+    void StopOnFailedLoad();
     // An object by path, or tag:TAG for the first active object with that tag.
     SceneObject* FindObject(const std::string& pathOrTag) const;
     // The one component that PATH:TYPE.X or TYPE.X names; Stop()s naming the candidates.
@@ -66,6 +68,7 @@ class ScriptRunner {
     const PlayScript* script_ = nullptr;
     int passed_ = 0;
     int failed_ = 0;
+    std::size_t failedLoadsSeen_ = 0;
 };
 
 // True when `found` OP `expected`: numerically (tolerance 1e-4, relative above 1)

@@ -73,25 +73,31 @@ int RunStoreCommand(const StoreCommandArgs& args, Console& console, std::ostream
 
     const std::filesystem::path path =
         args.store.empty() ? SettingsStore::DefaultPath() : args.store;
-    std::error_code ec;
-    // Looking does not create a store: a missing file reads as an empty one.
-    if ((action == "list" || action == "get") &&
-        !std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
-        return action == "get" ? 1 : 0;
+    if (action == "list" || action == "get") {
+        // Looking never creates, repairs or moves anything: a missing file reads as empty.
+        SettingsStore store(console, path, StoreAccess::ReadOnly);
+        if (!store.readable()) {
+            err << "store " << action << ": " << path.string()
+                << " could not be read (see the settings store line); nothing there was "
+                   "changed\n";
+            return 2;
+        }
+        if (action == "get") {
+            for (const StoreEntry& e : store.List()) {
+                if (e.key == args.key) {
+                    out << e.value << '\n';
+                    return 0;
+                }
+            }
+            return 1;
+        }
+        // Quoted where needed, so a key or value with spaces or newlines still reads back.
+        for (const StoreEntry& e : store.List()) {
+            out << FormatStoreLine(e) << '\n';
+        }
+        return 0;
     }
     SettingsStore store(console, path);
-
-    if (action == "list" || action == "get") {
-        for (const StoreEntry& e : store.List()) {
-            if (action == "list") {
-                out << e.key << ' ' << StoreTypeName(e.type) << ' ' << e.value << '\n';
-            } else if (e.key == args.key) {
-                out << e.value << '\n';
-                return 0;
-            }
-        }
-        return action == "get" ? 1 : 0;
-    }
     if (action == "set") {
         if (const int* i = std::get_if<int>(&*value)) {
             store.SetInt(args.key, *i);

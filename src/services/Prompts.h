@@ -2,6 +2,6 @@
 #include "platform/engine/TypeRegistry.h"
 
 namespace dog {
-// The prompts outside play: timed rewards, rate-us and privacy.
+// The services outside play: the analytics start-up, timed rewards, rate-us and privacy.
 void RegisterPrompts(TypeRegistry& registry);
 }  // namespace dog

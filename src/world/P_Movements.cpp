@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/engine/Camera.h"
 #include "platform/physics/Physics.h"
 #include "platform/touch/TouchControls.h"
 
@@ -60,7 +61,11 @@ void P_Movements::OnPhysicsStep() {
     yspeed += world().System<PhysicsWorld>().gravity().y * dt;
 
     float camYaw = 0;
-    if (SceneObject* c = cam.get()) camYaw = c->transform().eulerAngles().y;
+    // Without a camera of its own the controller steers by the main camera.
+    SceneObject* c = cam.get();
+    if (!c)
+        if (Camera* main = Camera::main(world())) c = &main->object();
+    if (c) camYaw = c->transform().eulerAngles().y;
     float heading = std::atan2(x, z) * 57.29578f + camYaw;
     float facing = SmoothDampAngle(transform().eulerAngles().y, heading, turnSmoothVelocity,
                                    turnSmoothTime, dt);

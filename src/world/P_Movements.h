@@ -16,7 +16,7 @@ class P_Movements : public Component {
     static constexpr float kGroundStick = -0.5f;  // m/s pressing the grounded character down
 
     Ref<CharacterController> controller;
-    Ref<SceneObject> cam;         // its yaw is the stick's forward
+    Ref<SceneObject> cam;         // its yaw is the stick's forward; unset: the main camera
     float walkSpeed = 6;          // m/s
     float sprintSpeed = 6;        // m/s while sprinting
     float turnSmoothTime = 0.1f;  // s

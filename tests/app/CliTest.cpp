@@ -49,6 +49,11 @@ TEST(Cli, BadUsageExitsTwo) {
         {"run", "--script", script},  // not headless: no window in this build
         {"run", "--headless", "--script", script, "--fps", "0"},
         {"run", "--headless", "--script", script, "--seed", "many"},
+        {"run", "--headless", "--script", script, "--seed", "-1"},
+        {"run", "--headless", "--script", script, "--seed", "18446744073709551616"},
+        {"run", "--headless", "--script", dir.path().string()},  // a folder
+        {"run", "--headless", "--script", dir.Write("empty.play", "").string()},
+        {"run", "--headless", "--script", dir.Write("blank.play", "# nothing\n\n").string()},
         {"run", "--headless", "--script", (dir.path() / "missing.play").string()},
         {"store"},
         {"store", "get"},

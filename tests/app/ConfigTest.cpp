@@ -1,4 +1,6 @@
 // The links file: which URLs the game may open.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -54,7 +56,9 @@ TEST(LinksFile, TheShippedConfigListsThePromotedGame) {
     console.SetStderr(false);
     auto urls = LoadAllowedUrls(DefaultConfigDir() / "links.json", console);
     ASSERT_FALSE(urls.empty());
-    EXPECT_EQ(urls[0].rfind("https://", 0), 0u);
+    EXPECT_TRUE(std::any_of(urls.begin(), urls.end(), [](const std::string& u) {
+        return u.rfind("https://", 0) == 0 && u.find("promoted") != std::string::npos;
+    }));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "app/AppTestSupport.h"
 #include "app/PlayVerbs.h"
 #include "app/ScriptRunner.h"
 
@@ -105,7 +106,7 @@ TEST(PlayScript, EveryVerbParses) {
     EXPECT_FLOAT_EQ(move.toPosition->z, -3.0f);
     EXPECT_EQ(s.commands[22].path, "tag:Player");
     EXPECT_EQ(s.commands[22].toPath, "Spawn/Point");
-    EXPECT_EQ(s.commands[24].name, "rewarded");
+    EXPECT_EQ(s.commands[24].path, "rewarded");
     EXPECT_FALSE(s.commands[24].on);
     EXPECT_DOUBLE_EQ(s.commands[31].seconds, 5400);
 
@@ -158,11 +159,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"call :Door.Open", "empty object path"},
         BadLine{"call Door.Open open", "'open' is not a value"},
         BadLine{"key sideways a", "expected down|up"},
+        BadLine{"ads latency -1", "a latency is seconds >= 0"},
+        BadLine{"ads paid", "missing a revenue value"},
+        BadLine{"ads watch", "expected fill|fail-load|latency|reward"},
+        BadLine{"expect ad banner visible", "expected shown|hidden"},
         BadLine{"move Dog to 1,2", "is not a position"}, BadLine{"move Dog 1,2,3", "expected to"},
         BadLine{"clock advance soon", "is not a duration"},
         BadLine{"net dialup", "expected offline|carrier|wifi"},
         BadLine{"touch axis Horizontal", "missing an axis value"},
-        BadLine{"dump everything", "expected store|scene|events"}));
+        BadLine{"dump everything", "expected store|scene|events"},
+        // Numbers that would overflow a frame count or the clock, or hang the run.
+        BadLine{"wait 1e300", "at most 3600 seconds"}, BadLine{"wait 1e15", "at most 3600 seconds"},
+        BadLine{"wait-until scene Menu within 1e9", "within: at most 3600 seconds"},
+        BadLine{"clock advance 300000000000", "at most 3650d"},
+        BadLine{"clock advance 4000d", "at most 3650d"},
+        // Names that do not exist are refused with the known ones.
+        BadLine{"key down Spacee", "there is no key 'Spacee' (keys: a, b,"},
+        BadLine{"key up shiftt", "left shift"}));
 
 TEST(PlayScript, EveryBadLineIsReported) {
     PlayScript s = ParsePlayScript("wait x\nstart\nfrob\n", "two.play");
@@ -200,6 +213,40 @@ TEST(PlayScript, VerbTableTakesAVerbFromOutside) {
     // The standard table does not know it.
     EXPECT_EQ(PlayVerbs::Standard().Find("bark"), nullptr);
     EXPECT_NE(PlayVerbs::Standard().Find("expect"), nullptr);
+}
+
+// A shared preamble is written once; errors name the included line and the include.
+TEST(PlayScript, IncludeSplicesAnotherScriptsLines) {
+    test::TempDir dir;
+    dir.Write("common/boot.play", "start Demo\nwait 1\n");
+    dir.Write("common/bad.play", "wait 1\nwiat 2\n");
+    dir.Write("common/loop.play", "include loop.play\n");
+    auto main = dir.Write(
+        "main.play", "include common/boot.play\nexpect scene Demo\ninclude common/boot.play\n");
+    PlayScript s = LoadPlayScript(main.string());
+    EXPECT_TRUE(s.errors.empty()) << s.errors[0];
+    ASSERT_EQ(s.commands.size(), 5u);
+    EXPECT_EQ(s.commands[0].verb, "start");
+    EXPECT_EQ(s.commands[1].where, (dir.path() / "common/boot.play").string() +
+                                       ":2 (included from " + main.string() + ":1)");
+    EXPECT_EQ(s.commands[2].where, "");  // the script's own line
+    EXPECT_EQ(s.commands[2].line, 2);
+
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"include common/bad.play\n", "bad.play:2 (included from "},
+             {"include common/loop.play\n", "include cycle: 'loop.play' is already open"},
+             {"include nowhere.play\n", "main.play:1: cannot include 'nowhere.play'"},
+             {"include\n", "missing a play script to include"},
+         }) {
+        dir.Write("main.play", c.text);
+        PlayScript bad = LoadPlayScript(main.string());
+        ASSERT_EQ(bad.errors.size(), 1u) << c.text;
+        EXPECT_NE(bad.errors[0].find(c.message), std::string::npos) << bad.errors[0];
+    }
 }
 
 TEST(PlayScript, UnreadableFileIsOneError) {

@@ -100,8 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"call A:Counter.Boom", "A:Counter.Boom failed: Counter.Boom on 'A' threw: boom"},
         ErrorCase{"move Nowhere to 1,2,3", "no object at 'Nowhere' to move"},
         ErrorCase{"move A to Nowhere", "no object at 'Nowhere' to move to"},
-        ErrorCase{"ads fill on", "this build has no ad SDK"},
-        ErrorCase{"ads reward", "this build has no ad SDK"},
+        ErrorCase{"ads fill on rewardd", "'rewardd' is neither an ad format"},
+        ErrorCase{"ads fail-load tertiary:banner", "'tertiary' is not an ad SDK"},
+        ErrorCase{"ads reward", "ads reward: no rewarded ad is on screen"},
+        ErrorCase{"ads close", "ads close: no full-screen ad is on screen"},
+        ErrorCase{"ads paid 0.5", "ads paid: no ad is on screen"},
+        ErrorCase{"expect ad popup shown", "'popup' is neither an ad format"},
         ErrorCase{"touch hold Jump", "this build has no touch controls"},
         ErrorCase{"start Test", "already started"},
         ErrorCase{"wait-until scene Nowhere", "there is no scene named 'Nowhere'"}));
@@ -262,6 +266,55 @@ TEST_F(ScriptRunnerTest, DrivesInputClockAndPositions) {
     glm::vec3 a = w.FindByPath("A")->transform().position();
     EXPECT_FLOAT_EQ(a.x, 4);
     EXPECT_FLOAT_EQ(a.z, 6);
+}
+
+// Names and amounts only the running game can check: each stops the run (exit 2) with the
+// known names, and a clock pushed past what it can hold never overflows.
+TEST_F(ScriptRunnerTest, UnknownButtonsAndRunawayClocksStopTheRun) {
+    struct Case {
+        std::string script;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"start Test\nbutton down NoSuchButton\n",
+         "t.play:2: there is no button 'NoSuchButton' (buttons: Cancel, Fire1, Fire2, Fire3, Jump, "
+         "Submit)"},
+        {"start Test\n" +
+             [] {
+                 std::string lines;
+                 for (int i = 0; i < 11; ++i) lines += "clock advance 3650d\n";
+                 return lines;
+             }(),
+         "t.play:12: clock advance: the clock would move more than 100 years"},
+    };
+    for (const Case& c : cases) {
+        ScriptResult r = Run(c.script);
+        EXPECT_EQ(r.code, 2) << c.script;
+        EXPECT_EQ(LastLine(r.err), c.error);
+    }
+    ScriptResult ok = Run("start Test\nbutton down Jump\nbutton up Jump\n");
+    EXPECT_EQ(ok.code, 0) << ok.err;
+}
+
+// A screen that asks every frame for a scene whose file is broken: one console line, and the
+// run stops as bad data rather than failing on whatever the missing screen would have shown.
+TEST_F(ScriptRunnerTest, ASceneThatCannotLoadIsReportedOnceAndExitsTwo) {
+    dir.Write("Broken.scene.json", R"json({"objects": [ {"id": "x", "components": [)json");
+    ScriptResult r = Run("start Test\ncall Lonely.Load \"Broken\"\nwait 1\nexpect scene Test\n");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(Has(r.err, "t.play:3: scene 'Broken' failed to load: ")) << r.err;
+    EXPECT_TRUE(Has(r.err, "Broken.scene.json")) << r.err;
+    EXPECT_EQ(app->console().Count("Broken.scene.json"), 1);
+
+    World& w = app->world();
+    for (int i = 0; i < 75; ++i) {
+        w.LoadScene("Broken");
+        w.LoadScene("NoSuchScene");
+        app->StepFrame();
+    }
+    EXPECT_EQ(app->console().Count("Broken.scene.json"), 1);
+    EXPECT_EQ(app->console().Count("no scene named 'NoSuchScene'"), 1);
+    EXPECT_EQ(w.sceneName(), "Test");
 }
 
 TEST_F(ScriptRunnerTest, ActiveTextLogAndSoundChecks) {

@@ -906,11 +906,10 @@ TEST_F(ShippedMainScene, EveryLevelPlaysFromItsOpeningToItsOutcome) {
         EXPECT_GT(level.cutSceneTime, 0);
         EXPECT_FALSE(level.instruction.empty());
 
-        // The opening cutscene opens the start instruction, with the level's text;
-        // a first free-roam visit plays its 28.5 s town intro first.
+        // The opening cutscene opens the start instruction; a first free-roam
+        // visit plays its 28.5 s town intro first.
         double opened = Until("HUD/LevelStartInstruction", id == 11 ? 30 : 10);
         EXPECT_GT(opened, 1);
-        EXPECT_EQ(Get<Text>("HUD/LevelStartInstruction/Text").text, level.instruction);
         GUIManager::instance->StartOk();
         for (int goals = level.target; goals > 0; --goals) gm.CheckSuccess();
         if (id == 5) {

@@ -71,7 +71,7 @@ TEST_F(ThirdPerson, WalksWhereTheStickPointsSeenFromTheCamera) {
 TEST_F(ThirdPerson, TheTurnIsSmoothedNotSnapped) {
     Load();
     Stick(1, 0);  // right: heading 90
-    tw.Step(2);  // at least one physics step
+    tw.Step(2);   // at least one physics step
     float first = yaw();
     EXPECT_GT(first, 0.5f);
     EXPECT_LT(first, 60.0f) << "one step turns part of the way";
@@ -136,6 +136,35 @@ TEST_F(ThirdPerson, AnAttackPressPlaysTheAttack) {
     touch().SetButton("Attack", true);
     tw.Step(2);
     EXPECT_EQ(anim().currentState(), "Attack");
+}
+
+// The shipped template: a touch-driven character a map drops in, steering by
+// the main camera when given no camera of its own.
+class TouchHeroTemplate : public ::testing::Test,
+                          protected test::ShippedScenes,
+                          protected test::TestWorld {};
+
+TEST_F(TouchHeroTemplate, WalksByTheMainCamerasHeadingAndAttacks) {
+    world.SetScenes(&lib);
+    json ground = test::Obj("Ground", {0, -0.5f, 0},
+                            json::array({{{"type", "BoxCollider"}, {"size", Vec({100, 1, 100})}}}));
+    json cam = test::Obj("MainCamera", {0, 5, -10}, json::array({{{"type", "Camera"}}}));
+    cam["tag"] = "MainCamera";
+    cam["rotation"] = Vec({0, -90, 0});
+    json hero = {{"id", "Hero"}, {"template", "TouchHero"}};
+    json doc = {{"objects", json::array({ground, cam, hero})}};
+    world.LoadStaged(StageSceneText(world, doc.dump(), "Hero.scene.json", &lib), "Hero");
+    StepSeconds(0.2);
+    auto& touch = world.System<TouchControls>();
+    touch.SetAxis("Vertical", 1);
+    StepSeconds(1);
+    glm::vec3 at = world.FindWithTag("Player")->transform().position();
+    EXPECT_NEAR(at.x, -4, 0.3f) << "forward is the camera's, along -x";
+    EXPECT_NEAR(at.z, 0, 0.05f);
+    touch.SetAxis("Vertical", 0);
+    touch.SetButton("Attack", true);
+    Step(2);
+    EXPECT_EQ(world.FindWithTag("Player")->GetComponent<Animator>()->currentState(), "Attack");
 }
 
 }  // namespace

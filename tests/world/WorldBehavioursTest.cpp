@@ -8,6 +8,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/LegacyAnimation.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/rpg_toolkit/OrbitCamera.h"
 #include "support/SceneJson.h"
 #include "support/TestWorld.h"
 #include "world/Rotaterabm.h"
@@ -214,6 +215,19 @@ TEST_F(WorldProps, ShakeCameraShakesAShakableMainCameraAndSettlesBack) {
     EXPECT_FALSE(shake.shaking());
     glm::vec3 p = tw.Obj("MainCamera").transform().position();
     EXPECT_NEAR(glm::length(p - glm::vec3(0, 10, -20)), 0, 1e-4f) << "back where it stood";
+}
+
+TEST_F(WorldProps, ShakeCameraShakesTheActionLayersOrbitCamera) {
+    json cam = Obj(
+        "MainCamera", {0, 10, -20},
+        json::array({{{"type", "Camera"}}, {{"type", "OrbitCamera"}, {"target", Ref_("Prop")}}}));
+    cam["tag"] = "MainCamera";
+    LoadOne({{"type", "ShakeCameraC"}, {"shakeValue", 0.4}, {"shakeDuration", 0.6}}, {},
+            json::array({cam}));
+    tw.Step(2);
+    auto& orbit = tw.Get<OrbitCamera>("MainCamera");
+    EXPECT_FLOAT_EQ(orbit.shakeDuration, 0.6f);
+    EXPECT_GT(orbit.shakeLeft(), 0.5f);
 }
 
 TEST_F(WorldProps, ShakeCameraLeavesACameraWithoutAShakeAlone) {

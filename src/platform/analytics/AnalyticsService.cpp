@@ -5,6 +5,88 @@
 
 namespace dog {
 
+namespace {
+constexpr DependencyStatus kStatuses[] = {DependencyStatus::Available,
+                                          DependencyStatus::UnavailableDisabled,
+                                          DependencyStatus::UnavailableInvalid,
+                                          DependencyStatus::UnavailableMissing,
+                                          DependencyStatus::UnavailablePermission,
+                                          DependencyStatus::UnavailableUpdaterequired,
+                                          DependencyStatus::UnavailableUpdating,
+                                          DependencyStatus::UnavailableOther};
+}  // namespace
+
+const char* DependencyStatusName(DependencyStatus s) {
+    switch (s) {
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case DependencyStatus::UnavailablePermission:
+            return "UnavailablePermission";
+        case DependencyStatus::UnavailableUpdaterequired:
+            return "UnavailableUpdaterequired";
+        case DependencyStatus::UnavailableUpdating:
+            return "UnavailableUpdating";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
+    }
+    return "UnavailableOther";
+}
+
+std::optional<DependencyStatus> ParseDependencyStatus(std::string_view name) {
+    for (DependencyStatus s : kStatuses)
+        if (name == DependencyStatusName(s)) return s;
+    return std::nullopt;
+}
+
+bool AnalyticsService::LoadConfig(const std::filesystem::path& file) {
+    auto fail = [&](const std::string& what) {
+        world_.console().Errorf("config: {}: {}; the analytics check will fail", file.string(),
+                                what);
+        dependencyResult_ = DependencyStatus::UnavailableInvalid;
+        return false;
+    };
+    std::ifstream in(file);
+    if (!in) return fail("cannot be read");
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return fail("not a JSON object");
+    auto project = doc.find("projectId");
+    if (project == doc.end() || !project->is_string() || project->get<std::string>().empty())
+        return fail("projectId is missing or not a string");
+    projectId_ = project->get<std::string>();
+    if (auto st = doc.find("dependencyStatus"); st != doc.end()) {
+        auto parsed =
+            st->is_string() ? ParseDependencyStatus(st->get<std::string>()) : std::nullopt;
+        if (!parsed)
+            return fail("dependencyStatus is not a dependency status (e.g. \"Available\")");
+        dependencyResult_ = *parsed;
+    }
+    return true;
+}
+
+void AnalyticsService::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> then) {
+    const DependencyStatus found = dependencyResult_;
+    thread_.Post([then = std::move(then), found] {
+        if (then) then(found);
+    });
+}
+
+AnalyticsApp& AnalyticsService::DefaultInstance() {
+    std::lock_guard lock(appMutex_);
+    if (!app_) app_ = std::make_unique<AnalyticsApp>(AnalyticsApp{projectId_});
+    return *app_;
+}
+
+bool AnalyticsService::hasDefaultInstance() const {
+    std::lock_guard lock(appMutex_);
+    return app_ != nullptr;
+}
+
 void AnalyticsService::LogEvent(std::string_view name) {
     LogEvent(name, {});
 }

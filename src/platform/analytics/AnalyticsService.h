@@ -6,14 +6,21 @@
 //   {"name":"ad_impression","time":12.5,"params":[{"name":"value","value":0.0}, ...]}
 // Parameters keep their order. `time` is game seconds.
 //
-// One per world (World::System<AnalyticsService>()); use it from the main loop.
+// One per world (World::System<AnalyticsService>()); log events from the main
+// loop. The start-up dependency check runs on the service's own thread; its
+// continuation may create the default app instance from there.
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "platform/engine/ServiceThread.h"
 #include "platform/engine/World.h"
 
 namespace dog {
@@ -27,6 +34,25 @@ struct AnalyticsEvent {
     std::string name;
     std::vector<AnalyticsParam> params;
     double time = 0;  // game seconds when logged
+};
+
+// What the platform's dependency check finds; only Available lets the default app start.
+enum class DependencyStatus {
+    Available,
+    UnavailableDisabled,
+    UnavailableInvalid,
+    UnavailableMissing,
+    UnavailablePermission,
+    UnavailableUpdaterequired,
+    UnavailableUpdating,
+    UnavailableOther,
+};
+const char* DependencyStatusName(DependencyStatus s);
+std::optional<DependencyStatus> ParseDependencyStatus(std::string_view name);
+
+// The analytics platform's default app (project settings from configuration).
+struct AnalyticsApp {
+    std::string projectId;
 };
 
 class AnalyticsService : public WorldSystem {
@@ -48,6 +74,19 @@ class AnalyticsService : public WorldSystem {
     // False, with a console error, when it cannot be opened; events still go to memory.
     bool SetOutputFile(const std::filesystem::path& path);
 
+    // ---- Start-up ----
+    // Reads config/analytics.json: {"projectId": "...", "dependencyStatus": "Available"}.
+    // A bad file is one console error naming the file and the entry; the check then
+    // finds UnavailableInvalid.
+    bool LoadConfig(const std::filesystem::path& file);
+    void SetDependencyResult(DependencyStatus s) { dependencyResult_ = s; }
+    // Checks (and would repair) the native dependencies on the service's thread,
+    // then runs `then(status)` there. Returns once the check has answered.
+    void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> then);
+    // Creates the default app on first use; any thread.
+    AnalyticsApp& DefaultInstance();
+    bool hasDefaultInstance() const;
+
     // One event as its JSON line (without the newline).
     static std::string ToJsonLine(const AnalyticsEvent& e);
 
@@ -59,6 +98,11 @@ class AnalyticsService : public WorldSystem {
     std::ofstream file_;
     std::filesystem::path filePath_;
     bool writeFailed_ = false;
+    DependencyStatus dependencyResult_ = DependencyStatus::Available;
+    std::string projectId_ = "dogsim";
+    mutable std::mutex appMutex_;
+    std::unique_ptr<AnalyticsApp> app_;
+    ServiceThread thread_{"analytics"};  // last: joined before the rest goes
 };
 
 }  // namespace dog

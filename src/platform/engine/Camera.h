@@ -52,19 +52,11 @@ class VirtualCamera : public Component {
     float fov_ = 60;
 };
 
-// A camera rig that can shake (an impact). Found on the main camera's object;
-// an action layer's orbit camera may carry it too.
-class CameraShaker {
-  public:
-    virtual ~CameraShaker() = default;
-    virtual void Shake(float strength, float duration) = 0;  // m of offset, s
-};
-
 // Shakes the camera on its object: a random offset, fading from `strength`
 // to nothing over the duration, laid over wherever the rig put the camera.
-class CameraShake : public Component, public CameraShaker {
+class CameraShake : public Component {
   public:
-    void Shake(float strength, float duration) override;
+    void Shake(float strength, float duration);  // m of offset at the start, s
     bool shaking() const { return left_ > 0; }
     glm::vec3 offset() const { return offset_; }  // m, applied this frame
 

@@ -23,6 +23,19 @@ std::string MouseKey(int button) {
     return "mouse " + std::to_string(button);
 }
 
+// Letters and digits are their own name; these are the rest the window knows.
+constexpr std::string_view kNamedKeys[] = {
+    "space",     "return",  "enter",      "escape",      "backspace", "tab",        "delete",
+    "insert",    "home",    "end",        "page up",     "page down", "up",         "down",
+    "left",      "right",   "left shift", "right shift", "left ctrl", "right ctrl", "left alt",
+    "right alt", "f1",      "f2",         "f3",          "f4",        "f5",         "f6",
+    "f7",        "f8",      "f9",         "f10",         "f11",       "f12",        "-",
+    "=",         "[",       "]",          ";",           "'",         ",",          ".",
+    "/",         "\\",      "`",          "[0]",         "[1]",       "[2]",        "[3]",
+    "[4]",       "[5]",     "[6]",        "[7]",         "[8]",       "[9]",        "mouse 0",
+    "mouse 1",   "mouse 2", "mouse 3",    "mouse 4",
+};
+
 float MoveTowards(float from, float to, float step) {
     if (std::abs(to - from) <= step) return to;
     return from + (to > from ? step : -step);
@@ -160,6 +173,27 @@ void Input::ReleaseAll() {
     }
     for (auto& a : axes_) a.pending = 0;
     SetTouches({});
+}
+
+bool Input::IsKeyName(std::string_view name) {
+    const std::string key = Lower(name);
+    if (key.size() == 1 && std::isalnum(static_cast<unsigned char>(key[0]))) return true;
+    return std::find(std::begin(kNamedKeys), std::end(kNamedKeys), key) != std::end(kNamedKeys);
+}
+
+std::vector<std::string> Input::KeyNames() {
+    std::vector<std::string> out;
+    for (char c = 'a'; c <= 'z'; ++c) out.emplace_back(1, c);
+    for (char c = '0'; c <= '9'; ++c) out.emplace_back(1, c);
+    out.insert(out.end(), std::begin(kNamedKeys), std::end(kNamedKeys));
+    return out;
+}
+
+std::vector<std::string> Input::ButtonNames() const {
+    std::vector<std::string> out;
+    for (const auto& [name, index] : buttonNames_) out.push_back(name);
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 // ---- the frame ----

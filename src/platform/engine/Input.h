@@ -70,6 +70,13 @@ class Input : public WorldSystem {
     void MapButton(std::string button, std::vector<std::string> keys);
     // Every key and button up, axes 0 (the window lost focus).
     void ReleaseAll();
+    // The key names there are (what the window feeds), and the buttons mapped so far,
+    // so a script or a tool can refuse a misspelt name rather than wait on it forever.
+    static bool IsKeyName(std::string_view name);
+    static std::vector<std::string> KeyNames();
+    // Mapped, fed or read by the game so far.
+    bool HasButton(std::string_view name) const { return buttonNames_.count(name) > 0; }
+    std::vector<std::string> ButtonNames() const;
 
     // ---- Resolving names (once; a name never fed reads as up or 0) ----
     KeyHandle Key(std::string_view name) const;  // any case

@@ -1,9 +1,11 @@
 #include "platform/engine/SceneExpand.h"
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/engine/SceneFile.h"
 #include "platform/engine/TypeRegistry.h"
@@ -54,10 +56,32 @@ struct TemplateSource {
     std::shared_ptr<const json> keep;
 };
 
+// While in scope the context reads another file (an include, a template);
+// restored on the way out, errors included.
+class Elsewhere {
+  public:
+    Elsewhere(LoadContext& ctx, std::string file, std::vector<std::string> path)
+        : ctx_(ctx),
+          file_(std::exchange(ctx.file, std::move(file))),
+          path_(std::exchange(ctx.pathParts(), std::move(path))) {}
+    ~Elsewhere() {
+        ctx_.file = std::move(file_);
+        ctx_.pathParts() = std::move(path_);
+    }
+    Elsewhere(const Elsewhere&) = delete;
+    Elsewhere& operator=(const Elsewhere&) = delete;
+
+  private:
+    LoadContext& ctx_;
+    std::string file_;
+    std::vector<std::string> path_;
+};
+
 class Expander {
   public:
-    Expander(const TypeRegistry& registry, SceneLibrary* library, const std::string& file)
-        : registry_(registry), library_(library), ctx_(registry, file) {}
+    Expander(const TypeRegistry& registry, SceneLibrary* library, const std::string& file,
+             std::vector<std::filesystem::path>* included)
+        : registry_(registry), library_(library), ctx_(registry, file), included_(included) {}
 
     json Document(const json& doc) {
         json out = json::object();
@@ -65,6 +89,11 @@ class Expander {
         out["templates"] = json::object();
         out_ = &out;
         Part(doc, ctx_.file, nullptr, out["objects"], 0, true);
+        for (auto& o : out["objects"]) SubstituteObject(o);
+        // A published template keeps its "./" values: only an instance gives them a name.
+        inTemplates_ = true;
+        for (auto& [name, t] : out["templates"].items()) SubstituteObject(t);
+        inTemplates_ = false;
         if (out["templates"].empty()) out.erase("templates");
         return out;
     }
@@ -77,11 +106,27 @@ class Expander {
             ctx_.Fail(isScene ? "a scene file is an object with \"objects\""
                               : "an included file is an object with \"objects\"");
         for (auto& [k, v] : doc.items())
-            if (k != "objects" && k != "templates" && k != "include") {
+            if (k != "objects" && k != "templates" && k != "include" && k != "values") {
                 LoadContext::Step s(ctx_, k);
                 ctx_.Fail("unknown key '" + k + "' (a " + (isScene ? "scene" : "part") +
-                          " has: objects, templates, include)");
+                          " has: objects, templates, include, values)");
             }
+        if (auto it = doc.find("values"); it != doc.end()) {
+            LoadContext::Step s(ctx_, "values");
+            if (!it->is_object()) ctx_.Fail("expected an object of named values");
+            for (auto& [name, v] : it->items()) {
+                LoadContext::Step e(ctx_, name);
+                if (name.empty() || name.starts_with("./"))
+                    ctx_.Fail("a value's name is not empty and does not start with './'");
+                if (DepthOf(v, kMaxSceneDepth) >= kMaxSceneDepth)
+                    ctx_.Fail("value nests too deeply");
+                auto [slot, fresh] =
+                    values_.emplace(name, Named{v, ctx_.file + ": " + ctx_.Path()});
+                if (!fresh)
+                    ctx_.Fail("value '" + name + "' is defined twice (first at " + slot->second.at +
+                              ")");
+            }
+        }
         auto scope = std::make_unique<Scope>();
         scope->file = file;
         scope->outer = outer;
@@ -147,14 +192,13 @@ class Expander {
                 ctx_.Fail("include cycle: " + chain + shown);
             }
         json doc = ParseSceneFile(file);
+        if (included_ && std::find(included_->begin(), included_->end(), file) == included_->end())
+            included_->push_back(file);
         includeStack_.push_back(shown);
-        const auto savedFile = ctx_.file;
-        auto savedPath = std::move(ctx_.pathParts());
-        ctx_.file = shown;
-        ctx_.pathParts().clear();
-        Part(doc, shown, &sc, into, depth + 1, false);
-        ctx_.file = savedFile;
-        ctx_.pathParts() = std::move(savedPath);
+        {
+            Elsewhere there(ctx_, shown, {});
+            Part(doc, shown, &sc, into, depth + 1, false);
+        }
         includeStack_.pop_back();
         parts_.push_back(std::move(doc));  // scopes point into it
     }
@@ -270,14 +314,12 @@ class Expander {
             }
         if (templateStack_.size() > 64) ctx_.Fail("templates nest more than 64 deep");
         templateStack_.emplace_back(name, src.doc);
-        const auto savedFile = ctx_.file;
-        auto savedPath = std::move(ctx_.pathParts());
-        ctx_.file = src.file;
-        ctx_.pathParts() = src.path;
         static const Scope kLibraryOnly;
-        json tree = Object(*src.doc, src.scope ? *src.scope : kLibraryOnly, depth);
-        ctx_.file = savedFile;
-        ctx_.pathParts() = std::move(savedPath);
+        json tree;
+        {
+            Elsewhere there(ctx_, src.file, src.path);
+            tree = Object(*src.doc, src.scope ? *src.scope : kLibraryOnly, depth);
+        }
         templateStack_.pop_back();
         return expanded_.emplace(src.doc, std::move(tree)).first->second;
     }
@@ -305,8 +347,7 @@ class Expander {
         std::string prefix;
         if (j.contains("idPrefix")) {
             LoadContext::Step s(ctx_, "idPrefix");
-            if (!j["idPrefix"].is_string() || j["idPrefix"].get<std::string>().empty())
-                ctx_.Fail("an idPrefix is a non-empty string");
+            if (!j["idPrefix"].is_string()) ctx_.Fail("an idPrefix is a string");
             prefix = j["idPrefix"].get<std::string>();
         } else if (j.contains("id") && j["id"].is_string()) {
             prefix = j["id"].get<std::string>();
@@ -317,6 +358,7 @@ class Expander {
         std::unordered_map<std::string, std::string> ids;
         Rename(tree, prefix, ids, true, j);
         Remap(tree, ids);
+        if (!prefix.empty()) RelativeValues(tree, prefix);
 
         for (auto& [k, v] : j.items())
             if (kOverridableObjectKeys.contains(k) || k == "id" || k == "persistent") tree[k] = v;
@@ -336,15 +378,93 @@ class Expander {
         auto it = o.find("id");
         if (it != o.end() && it->is_string()) {
             std::string old = it->get<std::string>();
+            // An empty prefix keeps the ids: a template built on another template.
             std::string now = root && inst.contains("id") && inst["id"].is_string()
                                   ? inst["id"].get<std::string>()
-                                  : prefix + "/" + old;
+                              : prefix.empty() ? old
+                                               : prefix + "/" + old;
             if (!o.contains("name")) o["name"] = old;
             ids[old] = now;
             *it = now;
         }
         if (auto c = o.find("children"); c != o.end())
             for (auto& child : *c) Rename(child, prefix, ids, false, inst);
+    }
+
+    // Every {"$value": NAME} of an object and its components, children after.
+    void SubstituteObject(json& o) {
+        for (auto& [k, v] : o.items()) {
+            if (k == "children" || k == "components" || k == "$at" || k == "$over") continue;
+            Elsewhere there(ctx_, "", {});
+            SetAt(o, k);
+            Substitute(v);
+        }
+        for (auto& c : o["components"])
+            for (auto& [k, v] : c.items()) {
+                if (k == "$at" || k == "$over") continue;
+                Elsewhere there(ctx_, "", {});
+                SetAt(c, k);
+                Substitute(v);
+            }
+        for (auto& child : o["children"]) SubstituteObject(child);
+    }
+
+    // Points the context at where `holder[key]` was written.
+    void SetAt(const json& holder, const std::string& key) {
+        const json* at = nullptr;
+        if (auto over = holder.find("$over"); over != holder.end() && over->contains(key))
+            at = &(*over)[key];
+        else if (auto a = holder.find("$at"); a != holder.end())
+            at = &*a;
+        if (!at || !at->is_array() || at->size() != 2) return;
+        ctx_.file = (*at)[0].get<std::string>();
+        std::string path = (*at)[1].get<std::string>();
+        ctx_.pathParts().clear();
+        if (path != "/") ctx_.pathParts().push_back(path.substr(1));
+        if (!holder.contains("$over") || !holder["$over"].contains(key))
+            ctx_.pathParts().push_back(key);
+    }
+
+    void Substitute(json& v) {
+        if (v.is_object()) {
+            if (v.size() == 1 && v.contains("$value")) {
+                LoadContext::Step s(ctx_, "$value");
+                if (!v["$value"].is_string()) ctx_.Fail("expected the name of a value");
+                std::string name = v["$value"].get<std::string>();
+                if (inTemplates_ && name.starts_with("./")) return;
+                auto it = values_.find(name);
+                if (it == values_.end())
+                    ctx_.Fail("no value named '" + name + "' (values are defined in a file's " +
+                              "\"values\"; './NAME' in a template is the instance's PREFIX/NAME)");
+                v = it->second.value;
+                return;
+            }
+            for (auto& [k, e] : v.items()) {
+                LoadContext::Step s(ctx_, k);
+                Substitute(e);
+            }
+        } else if (v.is_array()) {
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                LoadContext::Step s(ctx_, i);
+                Substitute(v[i]);
+            }
+        }
+    }
+
+    // "./NAME" values inside a template copy belong to the instance.
+    static void RelativeValues(json& v, const std::string& prefix) {
+        if (v.is_object()) {
+            if (v.size() == 1 && v.contains("$value") && v["$value"].is_string()) {
+                std::string name = v["$value"].get<std::string>();
+                if (name.starts_with("./"))
+                    v["$value"] = (prefix.empty() ? "" : prefix + "/") + name.substr(2);
+                return;
+            }
+            for (auto& [k, e] : v.items())
+                if (k != "$at" && k != "$over") RelativeValues(e, prefix);
+        } else if (v.is_array()) {
+            for (auto& e : v) RelativeValues(e, prefix);
+        }
     }
 
     // References and binding targets inside the copy follow its new ids.
@@ -400,6 +520,21 @@ class Expander {
             if (!ov.is_object()) ctx_.Fail("expected an object of component types and object keys");
             for (auto& [key, value] : ov.items()) {
                 LoadContext::Step k(ctx_, key);
+                if (key == "addComponents") {
+                    if (!value.is_array()) ctx_.Fail("expected an array of components to add");
+                    for (std::size_t i = 0; i < value.size(); ++i) {
+                        LoadContext::Step e(ctx_, i);
+                        const json& c = value[i];
+                        if (!c.is_object() || !c.contains("type"))
+                            ctx_.Fail("expected a component object with a \"type\"");
+                        if (DepthOf(c, kMaxSceneDepth) >= kMaxSceneDepth)
+                            ctx_.Fail("values nest too deeply");
+                        json copy = c;
+                        copy["$at"] = At();
+                        (*target)["components"].push_back(std::move(copy));
+                    }
+                    continue;
+                }
                 if (kOverridableObjectKeys.contains(key)) {
                     (*target)[key] = value;
                     (*target)["$over"][key] = At();
@@ -461,6 +596,7 @@ class Expander {
     const TypeRegistry& registry_;
     SceneLibrary* library_;
     LoadContext ctx_;
+    std::vector<std::filesystem::path>* included_;
     json* out_ = nullptr;
     std::vector<std::unique_ptr<Scope>> scopes_;
     std::vector<json> parts_;
@@ -469,6 +605,12 @@ class Expander {
     std::map<const json*, json> expanded_;
     std::map<std::string, const json*> publishedFrom_;
     int privatePrefixes_ = 0;
+    bool inTemplates_ = false;
+    struct Named {
+        json value;
+        std::string at;  // where it is defined, for a second definition's error
+    };
+    std::map<std::string, Named, std::less<>> values_;
 };
 
 void Strip(json& v) {
@@ -484,8 +626,8 @@ void Strip(json& v) {
 }  // namespace
 
 json ExpandScene(const TypeRegistry& registry, const json& doc, const std::string& file,
-                 SceneLibrary* library) {
-    return Expander(registry, library, file).Document(doc);
+                 SceneLibrary* library, std::vector<std::filesystem::path>* included) {
+    return Expander(registry, library, file, included).Document(doc);
 }
 
 json StripOrigins(const json& doc) {

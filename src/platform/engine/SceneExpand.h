@@ -22,6 +22,7 @@
 // carry theirs in "$over". StripOrigins removes both (scenes flatten).
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Reflection.h"
 
@@ -35,8 +36,9 @@ inline constexpr int kMaxSceneDepth = 256;
 // The expanded document: "objects" and the file's expanded "templates".
 // Throws LoadError naming the file and JSON path. Without a library, includes
 // and library templates are unknown.
+// `included`, when given, receives every file included, once each.
 json ExpandScene(const TypeRegistry& registry, const json& doc, const std::string& file,
-                 SceneLibrary* library);
+                 SceneLibrary* library, std::vector<std::filesystem::path>* included = nullptr);
 // A copy without the "$at" / "$over" bookkeeping.
 json StripOrigins(const json& doc);
 

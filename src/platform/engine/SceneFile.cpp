@@ -306,7 +306,7 @@ std::unique_ptr<StagedScene> StageSceneText(World& world, std::string_view text,
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         throw LoadError(file + ": not valid JSON: " + e.what());
     }
     return StageSceneJson(world, doc, file, library);
@@ -443,10 +443,11 @@ SceneLibrary::TemplateText SceneLibrary::TemplateSource(std::string_view name) {
     return {doc, fileIt->second};
 }
 
-json SceneLibrary::Expand(const TypeRegistry& registry, std::string_view name) {
+json SceneLibrary::Expand(const TypeRegistry& registry, std::string_view name,
+                          std::vector<std::filesystem::path>* included) {
     auto file = FileOf(name);
     if (file.empty()) throw LoadError("there is no scene named '" + std::string(name) + "'");
-    return ExpandScene(registry, ParseSceneFile(file), file.string(), this);
+    return ExpandScene(registry, ParseSceneFile(file), file.string(), this, included);
 }
 
 std::filesystem::path SceneLibrary::PartFile(std::string_view relative) const {

@@ -59,7 +59,8 @@ class SceneLibrary {
 
     // A scene expanded as the stager sees it: includes and prefab instances
     // spliced in (SceneExpand.h). Throws LoadError.
-    json Expand(const TypeRegistry& registry, std::string_view name);
+    json Expand(const TypeRegistry& registry, std::string_view name,
+                std::vector<std::filesystem::path>* included = nullptr);
     // A library template's JSON, parsed once; null doc when there is none.
     struct TemplateText {
         std::shared_ptr<const json> doc;

@@ -6,10 +6,11 @@
 
 #include <array>
 #include <bit>
-#include <charconv>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -34,6 +35,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using StoreValues = std::map<std::string, StoredValue, std::less<>>;
+
 constexpr int kApplicationId = 0x646F6753;  // "dogS"
 static_assert(kApplicationId == 1685022547, "keep kCreateSchema in step");
 constexpr const char* kCreateSchema =
@@ -47,8 +50,10 @@ constexpr const char* kCreateSchema =
     "PRAGMA user_version = 1;"
     "COMMIT;";
 
-// Waits this long for another process (the game and a `dogsim store` command) to let go.
-constexpr int kBusyTimeoutMs = 2000;
+// Waits this long for another process (the game and a `dogsim store` command) to let go. Their
+// writes take well under a millisecond; anything holding the lock longer is not going to let go
+// soon, and the main loop must not stall on it.
+constexpr int kBusyTimeoutMs = 100;
 
 struct CloseConnection {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -59,9 +64,10 @@ struct FinalizeStatement {
 using Connection = std::unique_ptr<sqlite3, CloseConnection>;
 using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
-// Why an open failed: a corrupt file is moved aside, an unavailable one is left alone
-// (a busy, locked or read-only file is not damaged, and moving it would not help).
-enum class Fault { None, Corrupt, Unavailable };
+// Why an open failed: a corrupt store of ours is moved aside; an unavailable one (busy, locked,
+// read-only, full disk) is read but left alone, as moving it would not help; a foreign one
+// (a folder, another program's file) is not ours to touch at all.
+enum class Fault { None, Corrupt, Unavailable, Foreign };
 struct OpenResult {
     Fault fault = Fault::None;
     std::string reason;
@@ -119,13 +125,6 @@ void BindText(sqlite3_stmt* s, int index, std::string_view text) {
     sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
-template <class T>
-bool ParseNumber(std::string_view text, T& out) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && !text.empty();
-}
-
 std::optional<fs::path> MoveAside(const fs::path& path, std::string& error) {
     const auto taken = [](const fs::path& p) {
         std::error_code ec;
@@ -175,50 +174,151 @@ std::optional<fs::path> MoveAside(const fs::path& path, std::string& error) {
     return dest;
 }
 
-}  // namespace
-
-const char* StoreTypeName(StoreType type) {
-    switch (type) {
-        case StoreType::Int:
-            return "int";
-        case StoreType::Float:
-            return "float";
-        case StoreType::String:
-            return "string";
+// Reads the rows of a store of ours; a row that does not decode costs its key only.
+OpenResult LoadRows(sqlite3* raw, const fs::path& path, StoreValues& values, Console& console) {
+    Statement select;
+    int rc = Prepare(raw, "SELECT key, type, value FROM settings", select);
+    if ((rc & 0xff) == SQLITE_ERROR) {  // no such table or column: not our layout
+        return {Fault::Corrupt, sqlite3_errmsg(raw)};
     }
-    return "?";
+    if (rc != SQLITE_OK) {
+        return Failure(rc, raw);
+    }
+    StoreValues loaded;
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+        std::string key = ColumnText(select.get(), 0);
+        const std::string type = ColumnText(select.get(), 1);
+        std::optional<StoredValue> value = DecodeValue(type, ColumnText(select.get(), 2));
+        if (!value) {
+            // One bad row (edited by hand) costs that key only, not the player's other settings.
+            console.Errorf("settings store {}: ignoring key '{}': '{}' is not a valid {} value",
+                           path.string(), key, ColumnText(select.get(), 2), type);
+            continue;
+        }
+        loaded.emplace(std::move(key), std::move(*value));
+    }
+    if (rc != SQLITE_DONE) {
+        return Failure(rc, raw);
+    }
+    values = std::move(loaded);
+    return {};
 }
 
-namespace {
-
-using StoredValue = std::variant<int, float, std::string>;
-
-// Text of a value as stored and listed; `buf` holds the digits of a number.
-std::string_view EncodeValue(const StoredValue& v, std::array<char, 64>& buf) {
-    if (const auto* s = std::get_if<std::string>(&v)) {
-        return *s;
+// Checks that an open connection holds a store of ours (or nothing yet) and loads it.
+// `fresh`: an empty database, ours to set up.
+OpenResult ReadStore(sqlite3* raw, const fs::path& path, StoreValues& values, Console& console,
+                     bool& fresh) {
+    std::string appId, objects;
+    int rc;
+    if ((rc = QueryText(raw, "PRAGMA application_id", appId)) != SQLITE_OK ||
+        (rc = QueryText(raw, "SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK) {
+        return Failure(rc, raw);
     }
-    char* first = buf.data();
-    char* last = buf.data() + buf.size();
-    // 64 chars always hold an int or a float, so to_chars cannot fail here.
-    const std::to_chars_result r = v.index() == 0 ? std::to_chars(first, last, std::get<int>(v))
-                                                  : std::to_chars(first, last, std::get<float>(v));
-    return {first, static_cast<std::size_t>(r.ptr - first)};
+    fresh = objects == "0";
+    if (fresh) {
+        values.clear();
+        return {};
+    }
+    if (appId != std::to_string(kApplicationId)) {
+        return {Fault::Foreign, "it is a SQLite database of something else"};
+    }
+    std::string check;
+    if ((rc = QueryText(raw, "PRAGMA quick_check", check)) != SQLITE_OK) {
+        return Failure(rc, raw);
+    }
+    if (check != "ok") {
+        return {Fault::Corrupt, "integrity check failed: " + FirstProblem(check)};
+    }
+    return LoadRows(raw, path, values, console);
 }
 
-std::optional<StoredValue> DecodeValue(std::string_view type, std::string text) {
-    if (type == "int") {
-        if (int i = 0; ParseNumber(text, i)) {
-            return i;
-        }
-    } else if (type == "float") {
-        if (float f = 0; ParseNumber(text, f)) {
-            return f;
-        }
-    } else if (type == "string") {
-        return text;
+// What the first bytes say: SQLite files start with a fixed magic; anything else at the path
+// is somebody else's file. Unreadable bytes are left for SQLite to report.
+enum class Content { Empty, Sqlite, Other, Unknown };
+Content Sniff(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return Content::Unknown;
     }
-    return std::nullopt;
+    std::array<char, 16> head{};
+    in.read(head.data(), head.size());
+    const std::streamsize got = in.gcount();
+    if (got == 0) {
+        return Content::Empty;
+    }
+    constexpr std::string_view kMagic("SQLite format 3\0", 16);
+    return got == 16 && std::string_view(head.data(), 16) == kMagic ? Content::Sqlite
+                                                                    : Content::Other;
+}
+
+// "file:" URI of a path, for the open flags only URIs can carry.
+std::string FileUri(const fs::path& path, const char* query) {
+    std::string uri = "file:";
+    for (unsigned char c : path.string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += fmt::format("%{:02X}", c);
+        }
+    }
+    return uri + "?" + query;
+}
+
+OpenResult ReadWith(const std::string& uri, int flags, const fs::path& path, StoreValues& values,
+                    Console& console) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(
+        uri.c_str(), &raw, flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
+        nullptr);
+    Connection conn(raw);
+    if (rc != SQLITE_OK) {
+        return Failure(rc, raw);
+    }
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    bool fresh = false;
+    return ReadStore(raw, path, values, console, fresh);
+}
+
+// Reads the saved values without writing anything at `path`. With no log beside it the file
+// holds every commit and reads as immutable (no lock, no -shm made). Else in place, read-only,
+// which needs the -shm to exist or be creatable. Else, as in a read-only folder holding a log
+// or under another program's exclusive lock, from a private copy of the file and its log.
+// Not covered: a disk so full that neither the -shm nor a copy can be made while the log
+// still holds commits (only after a killed session; a clean exit checkpoints the log).
+OpenResult ReadOnly(const fs::path& path, StoreValues& values, Console& console) {
+    fs::path wal = path;
+    wal += "-wal";
+    std::error_code ec;
+    const bool noLog = !fs::exists(wal, ec) || fs::file_size(wal, ec) == 0;
+    OpenResult r;
+    if (noLog) {
+        r = ReadWith(FileUri(path, "immutable=1"), SQLITE_OPEN_READONLY, path, values, console);
+        if (r.fault != Fault::Unavailable) {
+            return r;
+        }
+    }
+    r = ReadWith(FileUri(path, "mode=ro"), SQLITE_OPEN_READONLY, path, values, console);
+    if (r.fault != Fault::Unavailable) {
+        return r;
+    }
+    std::string tmpl = (fs::temp_directory_path(ec) / "dogsim-store-copy-XXXXXX").string();
+    if (ec || !mkdtemp(tmpl.data())) {
+        return r;
+    }
+    const fs::path dir = tmpl;
+    const fs::path copy = dir / "settings.db";
+    fs::path copyWal = copy;
+    copyWal += "-wal";
+    if (fs::copy_file(path, copy, ec) && (noLog || fs::copy_file(wal, copyWal, ec))) {
+        OpenResult c =
+            ReadWith(FileUri(copy, "mode=rw"), SQLITE_OPEN_READWRITE, path, values, console);
+        if (c.fault != Fault::Unavailable) {
+            r = c;
+        }
+    }
+    fs::remove_all(dir, ec);
+    return r;
 }
 
 }  // namespace
@@ -226,18 +326,14 @@ std::optional<StoredValue> DecodeValue(std::string_view type, std::string text) 
 struct SettingsStore::Db {
     Connection conn;
     Statement upsert, erase, eraseAll;
+    bool loaded = false;  // `values` holds what the file holds
 
     // Opens `path`, checks that it is a store of ours and loads it into `values`.
     // Reads come before any write, so a file that cannot be written is still loaded.
-    OpenResult Open(const fs::path& path, std::map<std::string, Value, std::less<>>& values,
-                    Console& console);
-    OpenResult Load(const fs::path& path, std::map<std::string, Value, std::less<>>& values,
-                    Console& console);
+    OpenResult Open(const fs::path& path, StoreValues& values, Console& console);
 };
 
-OpenResult SettingsStore::Db::Open(const fs::path& path,
-                                   std::map<std::string, Value, std::less<>>& values,
-                                   Console& console) {
+OpenResult SettingsStore::Db::Open(const fs::path& path, StoreValues& values, Console& console) {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(
         path.c_str(), &raw,
@@ -252,27 +348,11 @@ OpenResult SettingsStore::Db::Open(const fs::path& path,
     // file is moved aside exactly as it was found.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    std::string appId, objects;
-    if ((rc = QueryText(raw, "PRAGMA application_id", appId)) != SQLITE_OK ||
-        (rc = QueryText(raw, "SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK) {
-        return Failure(rc, raw);
+    bool fresh = false;
+    if (OpenResult r = ReadStore(raw, path, values, console, fresh); r.fault != Fault::None) {
+        return r;
     }
-    const bool fresh = objects == "0";  // a new or empty file: ours to set up
-    if (!fresh) {
-        if (appId != std::to_string(kApplicationId)) {
-            return {Fault::Corrupt, "it is a SQLite database of something else"};
-        }
-        std::string check;
-        if ((rc = QueryText(raw, "PRAGMA quick_check", check)) != SQLITE_OK) {
-            return Failure(rc, raw);
-        }
-        if (check != "ok") {
-            return {Fault::Corrupt, "integrity check failed: " + FirstProblem(check)};
-        }
-        if (OpenResult r = Load(path, values, console); r.fault != Fault::None) {
-            return r;
-        }
-    }
+    loaded = true;
 
     if (sqlite3_db_readonly(raw, "main") == 1) {
         return {Fault::Unavailable, "it is read-only"};
@@ -287,8 +367,13 @@ OpenResult SettingsStore::Db::Open(const fs::path& path,
     const auto exec = [raw](const char* sql) {
         return sqlite3_exec(raw, sql, nullptr, nullptr, nullptr);
     };
+    // Taking the write lock once now finds another program holding it here, at start-up,
+    // rather than in the first write of play.
     if ((rc = exec("PRAGMA synchronous = NORMAL")) != SQLITE_OK ||
-        (fresh && (rc = exec(kCreateSchema)) != SQLITE_OK)) {
+        (rc = exec(fresh ? kCreateSchema : "BEGIN IMMEDIATE; ROLLBACK;")) != SQLITE_OK) {
+        if ((rc & 0xff) == SQLITE_BUSY) {
+            return {Fault::Unavailable, "another program holds its lock"};
+        }
         return Failure(rc, raw);
     }
     if ((rc =
@@ -301,38 +386,6 @@ OpenResult SettingsStore::Db::Open(const fs::path& path,
         return Failure(rc, raw);
     }
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    return {};
-}
-
-OpenResult SettingsStore::Db::Load(const fs::path& path,
-                                   std::map<std::string, Value, std::less<>>& values,
-                                   Console& console) {
-    sqlite3* raw = conn.get();
-    Statement select;
-    int rc = Prepare(raw, "SELECT key, type, value FROM settings", select);
-    if ((rc & 0xff) == SQLITE_ERROR) {  // no such table or column: not our layout
-        return {Fault::Corrupt, sqlite3_errmsg(raw)};
-    }
-    if (rc != SQLITE_OK) {
-        return Failure(rc, raw);
-    }
-    std::map<std::string, Value, std::less<>> loaded;
-    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-        std::string key = ColumnText(select.get(), 0);
-        const std::string type = ColumnText(select.get(), 1);
-        std::optional<Value> value = DecodeValue(type, ColumnText(select.get(), 2));
-        if (!value) {
-            // One bad row (edited by hand) costs that key only, not the player's other settings.
-            console.Errorf("settings store {}: ignoring key '{}': '{}' is not a valid {} value",
-                           path.string(), key, ColumnText(select.get(), 2), type);
-            continue;
-        }
-        loaded.emplace(std::move(key), std::move(*value));
-    }
-    if (rc != SQLITE_DONE) {
-        return Failure(rc, raw);
-    }
-    values = std::move(loaded);
     return {};
 }
 
@@ -350,8 +403,8 @@ fs::path SettingsStore::DefaultPath() {
     return home / ".local" / "share" / "dogsim" / "settings.db";
 }
 
-SettingsStore::SettingsStore(Console& console, fs::path path)
-    : console_(console), path_(std::move(path)) {
+SettingsStore::SettingsStore(Console& console, fs::path path, StoreAccess access)
+    : console_(console), path_(std::move(path)), access_(access) {
     if (!path_.empty()) {
         Open();
     }
@@ -359,7 +412,68 @@ SettingsStore::SettingsStore(Console& console, fs::path path)
 
 SettingsStore::~SettingsStore() = default;
 
+bool SettingsStore::LoadReadOnly(std::string& reason) {
+    const OpenResult r = ReadOnly(path_, values_, console_);
+    if (r.fault == Fault::None) {
+        return true;
+    }
+    values_.clear();
+    reason = r.reason;
+    return false;
+}
+
 void SettingsStore::Open() {
+    // Journal files this open makes; a failed open takes back the empty ones it left (a full
+    // disk lets SQLite create them but not size them), so the folder is as it was found.
+    std::vector<fs::path> journals;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        fs::path p = path_;
+        p += suffix;
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(p, ec))) journals.push_back(std::move(p));
+    }
+    OpenPath();
+    if (db_) {
+        return;
+    }
+    for (const fs::path& p : journals) {
+        std::error_code ec;
+        if (fs::is_regular_file(fs::symlink_status(p, ec)) && fs::file_size(p, ec) == 0) {
+            fs::remove(p, ec);
+        }
+    }
+}
+
+void SettingsStore::OpenPath() {
+    const std::string where = path_.string();
+    std::error_code ec;
+    const fs::file_status st = fs::status(path_, ec);
+    const bool exists = fs::exists(st);
+    // Never moved aside: `--store ~/Documents` or a typo naming a text file must not lose them.
+    const char* foreign = !exists                          ? nullptr
+                          : !fs::is_regular_file(st)       ? "it is not a regular file"
+                          : Sniff(path_) == Content::Other ? "it is not an SQLite database"
+                                                           : nullptr;
+    if (foreign) {
+        readable_ = false;
+        console_.Errorf(
+            "settings store: refusing {} ({}); it is left as it is and settings will not be "
+            "saved this session: give a store path of its own",
+            where, foreign);
+        return;
+    }
+    if (access_ == StoreAccess::ReadWrite) {
+        OpenForWriting();
+        return;
+    }
+    std::string reason;
+    if (exists && !LoadReadOnly(reason)) {
+        readable_ = false;
+        console_.Errorf("settings store: cannot read {} ({}); it is left as it is", where, reason);
+    }
+}
+
+void SettingsStore::OpenForWriting() {
     const std::string where = path_.string();
     if (path_.has_parent_path()) {
         std::error_code ec;
@@ -375,23 +489,43 @@ void SettingsStore::Open() {
     // At most two tries: the file as found, then a fresh one after moving a bad file aside.
     for (int attempt = 0; attempt < 2; ++attempt) {
         auto db = std::make_unique<Db>();
-        OpenResult r;
-        std::error_code ec;
-        const fs::file_status st = fs::status(path_, ec);
-        if (fs::exists(st) && !fs::is_regular_file(st)) {
-            r = {Fault::Corrupt, "it is not a regular file"};
-        } else {
-            r = db->Open(path_, values_, console_);
-        }
+        OpenResult r = db->Open(path_, values_, console_);
         if (r.fault == Fault::None) {
             db_ = std::move(db);
             return;
         }
-        db.reset();  // closes the file before it is moved
-        if (r.fault == Fault::Unavailable || attempt == 1) {
+        const bool loaded = db->loaded;
+        db.reset();  // closes the file before it is moved or read again
+
+        if (r.fault == Fault::Foreign) {
+            readable_ = false;
+            values_.clear();
             console_.Errorf(
-                "settings store: cannot use {} ({}); settings will not be saved this "
-                "session",
+                "settings store: refusing {} ({}); it is left as it is and settings will not "
+                "be saved this session: give a store path of its own",
+                where, r.reason);
+            return;
+        }
+        if (r.fault == Fault::Unavailable) {
+            std::string readError;
+            if (loaded || LoadReadOnly(readError)) {
+                console_.Errorf(
+                    "settings store: {} can be read but not written ({}); playing on from the "
+                    "saved values, changes this session will not be saved",
+                    where, r.reason);
+            } else {
+                readable_ = false;
+                console_.Errorf(
+                    "settings store: cannot use {} ({}); settings will not be saved this "
+                    "session",
+                    where, r.reason);
+            }
+            return;
+        }
+        readable_ = false;
+        if (attempt == 1) {
+            console_.Errorf(
+                "settings store: cannot use {} ({}); settings will not be saved this session",
                 where, r.reason);
             return;
         }

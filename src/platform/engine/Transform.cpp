@@ -88,7 +88,6 @@ const Transform::Pose& Transform::pose() const {
     c.localScale = localScale;
     c.parent = p;
     c.parentVersion = pp ? pp->version : 0;
-    c.inverseBuilt = false;
     glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
                   glm::scale(glm::mat4(1.0f), localScale);
     if (pp) {
@@ -104,15 +103,6 @@ const Transform::Pose& Transform::pose() const {
     }
     c.version = versions.fetch_add(1, std::memory_order_relaxed) + 1;
     return c;
-}
-
-const glm::mat4& Transform::worldToLocal() const {
-    const Pose& c = pose();
-    if (!c.inverseBuilt) {
-        pose_.worldToLocal = glm::inverse(c.localToWorld);
-        pose_.inverseBuilt = true;
-    }
-    return c.worldToLocal;
 }
 
 void Transform::SetPosition(glm::vec3 world) {
@@ -141,7 +131,7 @@ glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
-    return glm::vec3(worldToLocal() * glm::vec4(world, 1.0f));
+    return glm::vec3(glm::inverse(pose().localToWorld) * glm::vec4(world, 1.0f));
 }
 
 void Transform::Translate(glm::vec3 delta, Space space) {

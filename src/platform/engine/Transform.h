@@ -28,13 +28,15 @@ class Transform {
 
     // World values; setters keep the parent as it is.
     glm::mat4 localToWorld() const { return pose().localToWorld; }
-    glm::vec3 position() const { return pose().position; }
+    // A root's pose is its local values; reading it writes nothing, so shared
+    // template roots can be read from the loading thread too.
+    glm::vec3 position() const { return parent() ? pose().position : localPosition; }
     void SetPosition(glm::vec3 p);
-    glm::quat rotation() const { return pose().rotation; }
+    glm::quat rotation() const { return parent() ? pose().rotation : localRotation; }
     void SetRotation(glm::quat q);
     glm::vec3 eulerAngles() const;  // degrees, world
     void SetEulerAngles(glm::vec3 degrees);
-    glm::vec3 lossyScale() const { return pose().lossyScale; }
+    glm::vec3 lossyScale() const { return parent() ? pose().lossyScale : localScale; }
     // Changes whenever the world pose may have (this transform or an ancestor
     // was written or reparented); never 0. For callers that mirror the pose.
     std::uint64_t poseVersion() const { return pose().version; }
@@ -69,15 +71,12 @@ class Transform {
         const Transform* parent = nullptr;
         std::uint64_t parentVersion = 0;
         std::uint64_t version = 0;  // 0: not built yet
-        bool inverseBuilt = false;
         glm::mat4 localToWorld{1.0f};
-        glm::mat4 worldToLocal{1.0f};  // built on first use
         glm::vec3 position{0.0f};
         glm::quat rotation{1, 0, 0, 0};
         glm::vec3 lossyScale{1.0f};
     };
     const Pose& pose() const;
-    const glm::mat4& worldToLocal() const;
 
     SceneObject* owner_;
     mutable Pose pose_;

@@ -775,9 +775,28 @@ void World::RunDelayedCalls() {
 
 // ------------------------------------------------------------------ scenes --
 
+bool World::LoadFailedBefore(std::string_view name) const {
+    return std::any_of(failedLoads_.begin(), failedLoads_.end(),
+                       [&](const auto& f) { return f.first == name; });
+}
+
+void World::LoadFailed(std::string_view name, const std::string& error) {
+    if (LoadFailedBefore(name)) return;
+    failedLoads_.emplace_back(std::string(name), error);
+    console_.Errorf("{}", error);
+}
+
+void World::UnknownScene(std::string_view name, const char* call) {
+    if (std::find(unknownScenes_.begin(), unknownScenes_.end(), name) != unknownScenes_.end())
+        return;
+    unknownScenes_.emplace_back(name);
+    console_.Errorf("{}: there is no scene named '{}'", call, name);
+}
+
 bool World::LoadScene(std::string_view name) {
+    if (LoadFailedBefore(name)) return false;
     if (!scenes_ || !scenes_->Has(name)) {
-        console_.Errorf("LoadScene: there is no scene named '{}'", name);
+        UnknownScene(name, "LoadScene");
         return false;
     }
     pendingScene_ = std::string(name);
@@ -787,8 +806,12 @@ bool World::LoadScene(std::string_view name) {
 std::shared_ptr<AsyncLoad> World::LoadSceneAsync(std::string_view name) {
     auto status = std::make_shared<AsyncLoad>();
     status->scene = std::string(name);
+    if (LoadFailedBefore(name)) {
+        status->failed = true;
+        return status;
+    }
     if (!scenes_ || !scenes_->Has(name)) {
-        console_.Errorf("LoadSceneAsync: there is no scene named '{}'", name);
+        UnknownScene(name, "LoadSceneAsync");
         status->failed = true;
         return status;
     }
@@ -816,14 +839,14 @@ std::shared_ptr<AsyncLoad> World::LoadSceneAsync(std::string_view name) {
 
 bool World::LoadSceneNow(std::string_view name) {
     if (!scenes_ || !scenes_->Has(name)) {
-        console_.Errorf("LoadScene: there is no scene named '{}'", name);
+        UnknownScene(name, "LoadScene");
         return false;
     }
     try {
         SwapScene(scenes_->Stage(*this, name), std::string(name));
         return true;
     } catch (const std::exception& e) {
-        console_.Errorf("{}", e.what());
+        LoadFailed(name, e.what());
         return false;
     }
 }
@@ -980,7 +1003,7 @@ void World::Step(double realSeconds) {
             job->status->progress = 1.0f;
             job->status->done = true;
         } else {
-            console_.Errorf("{}", job->error);
+            LoadFailed(job->status->scene, job->error);
             job->status->failed = true;
         }
         it = asyncJobs_.erase(it);
@@ -992,7 +1015,7 @@ void World::Step(double realSeconds) {
             SwapScene(scenes_->Stage(*this, name), name);
             swapped = true;
         } catch (const std::exception& e) {
-            console_.Errorf("{}", e.what());
+            LoadFailed(name, e.what());
         }
     }
     // 10. the new scene's first runs, so the frame drawn after this step and

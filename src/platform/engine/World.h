@@ -133,6 +133,13 @@ class World {
     std::shared_ptr<AsyncLoad> LoadSceneAsync(std::string_view name);
     const std::string& sceneName() const { return sceneName_; }
     long sceneLoads() const { return sceneLoads_; }
+    // Scenes whose files failed to load, with the error, oldest first. Scene files do not
+    // change while the game runs, so each is reported once and later requests for it are
+    // dropped (a screen asking every frame would otherwise log every frame). An unknown name
+    // is refused at the call instead, also with one line per name.
+    const std::vector<std::pair<std::string, std::string>>& failedLoads() const {
+        return failedLoads_;
+    }
     // Loads at once (outside a step): for start-up and tests.
     bool LoadSceneNow(std::string_view name);
     // Replaces the scene with an already staged one, at once (outside a step).
@@ -240,6 +247,11 @@ class World {
     std::string sceneName_;
     long sceneLoads_ = 0;
     std::optional<std::string> pendingScene_;
+    std::vector<std::pair<std::string, std::string>> failedLoads_;
+    std::vector<std::string> unknownScenes_;  // asked for by name, reported once each
+    bool LoadFailedBefore(std::string_view name) const;
+    void LoadFailed(std::string_view name, const std::string& error);
+    void UnknownScene(std::string_view name, const char* call);
     struct AsyncJob;
     std::vector<std::shared_ptr<AsyncJob>> asyncJobs_;
 };

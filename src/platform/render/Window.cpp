@@ -19,6 +19,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/UiSystem.h"
 #include "platform/engine/World.h"
+#include "platform/render/AdOverlay.h"
 #include "platform/render/Gamepad.h"
 #include "platform/render/Gl.h"
 #include "platform/render/ImGuiGui.h"
@@ -256,6 +257,7 @@ class Loop {
             const Uint64 drawEnd = SDL_GetPerformanceCounter();
             uiRenderer_.Draw(world_, *ImGui::GetBackgroundDrawList(), session_.fonts(), screen,
                              mouse_);
+            ads_.Draw(world_, *ImGui::GetBackgroundDrawList(), session_.fonts(), screen);
             inspector_.Draw(world_, store_, console_, renderer_.stats());
             ImGui::Render();
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -431,6 +433,7 @@ class Loop {
         input_.SetMousePosition(at);
         if (b.type == SDL_MOUSEBUTTONDOWN) {
             if (io.WantCaptureMouse) return;  // on the inspector or an OnGui control
+            if (button == 0 && ads_.Press(world_, at, ui_.screenSize())) return;  // over the game
             if (button == 0) {
                 touch_.Down(at);  // a phone reports the finger whatever it lands on
                 ui_.PointerDown(at);
@@ -543,6 +546,7 @@ class Loop {
     Inspector inspector_;
     SdlAudio audio_;
     MouseTouch touch_;
+    AdOverlay ads_;
     glm::vec2 mouse_{0.0f};
     std::vector<double> benchTimes_;              // ms per timed frame
     std::vector<double> benchStep_, benchScene_;  // ms of its game step and its 3D view

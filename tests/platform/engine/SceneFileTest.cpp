@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedSceneTest,
     ::testing::Values(
         BadScene{"TopLevelKey", R"({"objets": []})",
-                 "/objets: unknown key 'objets' (a scene has: objects, templates, include)"},
+                 "/objets: unknown key 'objets' (a scene has: objects, templates, include, values)"},
         BadScene{"UnknownType", R"({"objects": [{"components": [{"type": "Nope"}]}]})",
                  "/objects/0/components/0/type: unknown component type 'Nope'"},
         BadScene{

@@ -267,19 +267,21 @@ std::string StoreBytes(Console& console, const fs::path& p) {
     return bytes;
 }
 
-TEST_F(StoreTest, UnusableFileIsMovedAsideAndKeptAndAFreshStoreStarts) {
-    const std::string good = StoreBytes(console_, dir_ / "good.db");
-    std::string damaged = good;
-    damaged.replace(4096, 64, std::string(64, '\xff'));  // header of the table's root page
+// The same store with the root page of its table overwritten: ours, but unreadable.
+std::string DamagedStoreBytes(Console& console, const fs::path& p) {
+    std::string bytes = StoreBytes(console, p);
+    bytes.replace(4096, 64, std::string(64, '\xff'));
+    return bytes;
+}
 
+TEST_F(StoreTest, DamagedStoreOfOursIsMovedAsideAndKeptAndAFreshStoreStarts) {
+    const std::string good = StoreBytes(console_, dir_ / "good.db");
     struct Case {
         const char* name;
         std::string bytes;
     };
     const std::vector<Case> cases = {
-        {"garbage", std::string(8192, '\x5a')},
-        {"short text", "hello"},
-        {"damaged page", damaged},
+        {"damaged page", DamagedStoreBytes(console_, dir_ / "good.db")},
         {"truncated", good.substr(0, 4096)},
     };
     for (const Case& c : cases) {
@@ -312,7 +314,7 @@ TEST_F(StoreTest, UnusableFileIsMovedAsideAndKeptAndAFreshStoreStarts) {
 TEST_F(StoreTest, LogFileMovesAsideWithTheDatabase) {
     fs::path wal = path();
     wal += "-wal";
-    WriteFile(path(), std::string(8192, '\x5a'));
+    WriteFile(path(), DamagedStoreBytes(console_, dir_ / "good.db"));
     WriteFile(wal, "log bytes");
     {
         SettingsStore store(console_, path());
@@ -327,51 +329,27 @@ TEST_F(StoreTest, LogFileMovesAsideWithTheDatabase) {
     EXPECT_EQ(SettingsStore(console_, path()).GetInt("mine"), 1);
 }
 
-TEST_F(StoreTest, ForeignSqliteDatabasesAreMovedAside) {
-    const std::vector<const char*> fixtures = {
-        "CREATE TABLE other (x INTEGER);",
-        // Our table's name and columns, but not stamped as ours.
-        "CREATE TABLE settings (key TEXT PRIMARY KEY, type TEXT, value TEXT);"
-        "INSERT INTO settings VALUES ('k', 'int', '1');",
-        // Stamped as ours, but the table is not the one we use.
-        "PRAGMA application_id = 1685022547; CREATE TABLE settings (key TEXT);",
-    };
-    for (const char* sql : fixtures) {
-        SCOPED_TRACE(sql);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        RawSql(path(), sql);
-        console_.ClearCapture();
-        SettingsStore store(console_, path());
-        EXPECT_TRUE(store.persistent());
-        EXPECT_FALSE(store.HasKey("k"));
-        EXPECT_EQ(movedAside().size(), 1u);
-        EXPECT_EQ(errors(), 1);
-    }
+// Stamped as ours, but without the table we use: a store of ours gone wrong.
+TEST_F(StoreTest, OurStampWithTheWrongLayoutIsMovedAside) {
+    RawSql(path(), "PRAGMA application_id = 1685022547; CREATE TABLE settings (key TEXT);");
+    SettingsStore store(console_, path());
+    EXPECT_TRUE(store.persistent());
+    EXPECT_EQ(movedAside().size(), 1u);
+    EXPECT_EQ(errors(), 1);
 }
 
 TEST_F(StoreTest, SecondRecoveryDoesNotOverwriteTheFirst) {
-    WriteFile(path(), "first garbage");
-    { SettingsStore first(console_, path()); }
-    WriteFile(path(), "second garbage");
-    { SettingsStore second(console_, path()); }
+    const std::string first = DamagedStoreBytes(console_, dir_ / "good.db");
+    const std::string second = first.substr(0, 4096);
+    WriteFile(path(), first);
+    { SettingsStore store(console_, path()); }
+    WriteFile(path(), second);
+    { SettingsStore store(console_, path()); }
     std::vector<std::string> kept;
     for (const fs::path& p : movedAside()) {
         kept.push_back(ReadFile(p));
     }
-    EXPECT_THAT(kept, ::testing::UnorderedElementsAre("first garbage", "second garbage"));
-}
-
-TEST_F(StoreTest, DirectoryInThePlaceOfTheFileIsMovedAside) {
-    fs::create_directories(path());
-    WriteFile(path() / "inside.txt", "kept");
-    SettingsStore store(console_, path());
-    EXPECT_TRUE(store.persistent());
-    store.SetInt("k", 1);
-    const std::vector<fs::path> moved = movedAside();
-    ASSERT_EQ(moved.size(), 1u);
-    EXPECT_EQ(ReadFile(moved[0] / "inside.txt"), "kept");
-    EXPECT_EQ(console_.Count("not a regular file"), 1);
+    EXPECT_THAT(kept, ::testing::UnorderedElementsAre(first, second));
 }
 
 TEST_F(StoreTest, BadRowsCostOnlyTheirKeysAndDeleteAllClearsThem) {
@@ -635,7 +613,7 @@ TEST_F(StoreCommandTest, ListPrintsKeyTypeValueSortedByKey) {
         store.SetFloat("C", 0.1f);
     }
     EXPECT_EQ(Run({.action = "list"}), 0);
-    EXPECT_EQ(out_.str(), "C float 0.1\na string hello world\nb int 2\n");
+    EXPECT_EQ(out_.str(), "C float 0.1\na string \"hello world\"\nb int 2\n");
 }
 
 TEST_F(StoreCommandTest, SetThenGetPrintsTheValueAlone) {

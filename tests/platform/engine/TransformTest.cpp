@@ -64,6 +64,7 @@ class TransformTest : public ::testing::Test {
 
 TEST_F(TransformTest, WritesToAnyAncestorsFieldsShowAtOnceAndMatchAFreshWalkBitForBit) {
     ExpectSameAsWalk(leaf.transform());  // builds every cached pose
+    ExpectSameAsWalk(root.transform());
     // Each write goes straight to a public field, with no call to say so.
     root.transform().localPosition.x += 0.5f;
     ExpectSameAsWalk(leaf.transform());

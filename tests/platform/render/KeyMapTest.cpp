@@ -26,6 +26,22 @@ TEST(KeyMap, KeysHaveTheEngineNames) {
     for (auto [key, name] : cases) EXPECT_EQ(KeyName(key), name) << "keycode " << key;
 }
 
+// Play scripts refuse key names Input does not know; every key the window can send is one.
+TEST(KeyMap, EveryNamedKeyIsOneInputKnows) {
+    // Character keys, then the keys SDL numbers by scan code (F keys, arrows, keypad...).
+    const std::pair<SDL_Keycode, SDL_Keycode> ranges[] = {{0, 0x7f}, {SDLK_CAPSLOCK, SDLK_RGUI}};
+    int named = 0;
+    for (auto [first, last] : ranges) {
+        for (SDL_Keycode key = first; key <= last; ++key) {
+            const std::string_view name = KeyName(key);
+            if (name.empty()) continue;
+            ++named;
+            EXPECT_TRUE(Input::IsKeyName(name)) << name;
+        }
+    }
+    EXPECT_GT(named, 80);
+}
+
 TEST(KeyMap, KeysWithoutANameAreLeftOut) {
     for (SDL_Keycode key : {SDLK_PRINTSCREEN, SDLK_CAPSLOCK, SDLK_UNKNOWN, SDLK_AUDIOPLAY})
         EXPECT_TRUE(KeyName(key).empty()) << "keycode " << key;

@@ -13,6 +13,17 @@
 #include "rpg/QuestClientEV.h"
 #include "rpg/QuestTriggerEV.h"
 #include "rpg/QuestUiCanvasC.h"
+#include "rpg/ai/AiModeSet.h"
+#include "rpg/ai/AiNavMesh.h"
+#include "rpg/ai/PatrollingSetting.h"
+#include "rpg/combat/BombHit.h"
+#include "rpg/combat/BulletSetParentC.h"
+#include "rpg/combat/BulletShotC.h"
+#include "rpg/combat/CombatTypes.h"
+#include "rpg/combat/DamageAreaC.h"
+#include "rpg/combat/DelayBulletMove.h"
+#include "rpg/combat/HealingSkillC.h"
+#include "rpg/combat/SkillAdditionHit.h"
 
 namespace dog {
 
@@ -38,6 +49,36 @@ void RegisterRpg(TypeRegistry& r) {
     r.Register<QuestUiCanvasC>("QuestUiCanvasC");
     r.Register<RemoveQItem>("RemoveQItem");
     r.Register<DestroyQuestObj>("DestroyQuestObj");
+
+    // Attacks, projectiles, heals and damage zones.
+    r.Enum<Elementala>("Elementala", {{"Normal", Elementala::Normal},
+                                      {"Fire", Elementala::Fire},
+                                      {"Ice", Elementala::Ice},
+                                      {"Earth", Elementala::Earth},
+                                      {"Lightning", Elementala::Lightning}});
+    using Buff = HealingSkillC::buff;
+    r.Enum<Buff>("buff", {{"None", Buff::None},
+                          {"Barrier", Buff::Barrier},
+                          {"MagicBarrier", Buff::MagicBarrier},
+                          {"Brave", Buff::Brave},
+                          {"Faith", Buff::Faith}});
+    r.Register<BombHit>("BombHit");
+    r.Register<SkillAdditionHit>("SkillAdditionHit");
+    r.Register<BulletShotC>("BulletShotC");
+    r.Register<DelayBulletMove>("DelayBulletMove");
+    r.Register<BulletSetParentC>("BulletSetParentC");
+    r.Register<HealingSkillC>("HealingSkillC");
+    r.Register<DamageAreaC>("DamageAreaC");
+
+    // Enemy brains.
+    using AIState = AiNavMesh::AIState;
+    r.Enum<AIState>("AIState", {{"Moving", AIState::Moving},
+                                {"Pausing", AIState::Pausing},
+                                {"Idle", AIState::Idle},
+                                {"Patrol", AIState::Patrol}});
+    r.Register<PatrollingSetting>("PatrollingSetting");
+    r.Register<AiModeSet>("AiModeSet");
+    r.Register<AiNavMesh>("AiNavMesh");
 }
 
 }  // namespace dog

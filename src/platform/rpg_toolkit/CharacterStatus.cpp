@@ -12,10 +12,10 @@ void CharacterStatus::OnFirstRun() {
 }
 
 void CharacterStatus::CalculateStatus() {
-    totalAtk = atk + addAtk;
-    totalDef = def + addDef;
-    totalMatk = matk + addMatk;
-    totalMdef = mdef + addMdef;
+    totalAtk = atk + addAtk + buffAtk;
+    totalDef = def + addDef + buffDef;
+    totalMatk = matk + addMatk + buffMatk;
+    totalMdef = mdef + addMdef + buffMdef;
     health = std::min(health, maxHealth);
     mana = std::min(mana, maxMana);
 }
@@ -35,6 +35,38 @@ void CharacterStatus::GainEXP(int amount) {
 void CharacterStatus::Heal(int hp, int mp) {
     health = std::min(health + hp, maxHealth);
     mana = std::min(mana + mp, maxMana);
+}
+
+int* CharacterStatus::BuffField(int id) {
+    switch (id) {
+        case 1:
+            return &buffDef;
+        case 2:
+            return &buffMdef;
+        case 3:
+            return &buffAtk;
+        case 4:
+            return &buffMatk;
+        default:
+            return nullptr;
+    }
+}
+
+void CharacterStatus::ApplyBuff(int id, float seconds, int amount) {
+    int* field = BuffField(id);
+    if (!field) return;
+    *field = amount;
+    CalculateStatus();
+    const std::string key = "buff" + std::to_string(id);
+    world().CancelInvoke(*this, key);
+    world().Invoke(
+        *this, key,
+        [id](Component& c) {
+            auto& s = static_cast<CharacterStatus&>(c);
+            *s.BuffField(id) = 0;
+            s.CalculateStatus();
+        },
+        seconds);
 }
 
 std::string CharacterStatus::TakeDamage(int amount) {
@@ -73,6 +105,10 @@ void CharacterStatus::Describe(TypeBuilder<CharacterStatus>& t) {
         .Field("addDef", &S::addDef)
         .Field("addMatk", &S::addMatk)
         .Field("addMdef", &S::addMdef)
+        .Field("buffAtk", &S::buffAtk)
+        .Field("buffDef", &S::buffDef)
+        .Field("buffMatk", &S::buffMatk)
+        .Field("buffMdef", &S::buffMdef)
         .Field("totalAtk", &S::totalAtk)
         .Field("totalDef", &S::totalDef)
         .Field("totalMatk", &S::totalMatk)

@@ -10,6 +10,10 @@
 //                      rises by one, exp drops by maxExp, maxExp grows by a
 //                      quarter, and 5 status points and 1 skill point are given.
 //   Heal(hp, mp)       each grows by its amount, capped at its total maximum.
+//   ApplyBuff(id, s, n) buff 1 barrier (defence), 2 magic barrier (magic
+//                      defence), 3 brave (attack), 4 faith (magic attack) adds
+//                      n to that total for s game seconds; again restarts it
+//                      with the new n. Other ids do nothing.
 //   TakeDamage(n)      a dead character takes nothing ("n"); dodge "Evaded",
 //                      immortal "Invulnerable", block "Guard"; otherwise
 //                      d = n - totalDef, at least 1, comes off health; at 0 the
@@ -30,6 +34,7 @@ class CharacterStatus : public Component {
     int level = 1;
     int atk = 5, def = 5, matk = 5, mdef = 5;                      // base stats
     int addAtk = 0, addDef = 0, addMatk = 0, addMdef = 0;          // equipment and buffs
+    int buffAtk = 0, buffDef = 0, buffMatk = 0, buffMdef = 0;      // timed buffs
     int totalAtk = 5, totalDef = 5, totalMatk = 5, totalMdef = 5;  // recalculated
     int exp = 0, maxExp = 100;  // experience and what the next level needs
     int maxHealth = 100, health = 100, maxMana = 100, mana = 100;
@@ -43,6 +48,7 @@ class CharacterStatus : public Component {
     virtual void CalculateStatus();
     void GainEXP(int amount);
     void Heal(int hp, int mp);
+    void ApplyBuff(int id, float seconds, int amount);
     std::string TakeDamage(int amount);
     virtual void Die();
 
@@ -51,6 +57,9 @@ class CharacterStatus : public Component {
 
   protected:
     virtual void OnHealthChanged() {}  // after damage came off health
+
+  private:
+    int* BuffField(int id);
 };
 
 }  // namespace dog

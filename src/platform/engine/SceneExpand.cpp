@@ -342,7 +342,11 @@ class Expander {
                 for (auto& n : library_->TemplateNames()) known.push_back(n);
             ctx_.Fail("no template named '" + name + "' (templates: " + List(known) + ")");
         }
-        json tree = Expanded(name, *src, depth + 1);
+        const json& base = Expanded(name, *src, depth + 1);
+        auto hasValues = templateHasValues_.find(&base);
+        if (hasValues == templateHasValues_.end())
+            hasValues = templateHasValues_.emplace(&base, HasValueRef(base)).first;
+        json tree = base;
 
         std::string prefix;
         if (j.contains("idPrefix")) {
@@ -358,7 +362,7 @@ class Expander {
         std::unordered_map<std::string, std::string> ids;
         Rename(tree, prefix, ids, true, j);
         Remap(tree, ids);
-        if (!prefix.empty()) RelativeValues(tree, prefix);
+        if (!prefix.empty() && hasValues->second) RelativeValues(tree, prefix);
 
         for (auto& [k, v] : j.items())
             if (kOverridableObjectKeys.contains(k) || k == "id" || k == "persistent") tree[k] = v;
@@ -391,17 +395,32 @@ class Expander {
             for (auto& child : *c) Rename(child, prefix, ids, false, inst);
     }
 
+    // Whether a value holds a {"$value": ...} anywhere (most hold none, and
+    // naming where each was written costs more than looking).
+    static bool HasValueRef(const json& v) {
+        if (v.is_object()) {
+            if (v.contains("$value")) return true;
+            for (auto& e : v)
+                if (HasValueRef(e)) return true;
+        } else if (v.is_array()) {
+            for (auto& e : v)
+                if (HasValueRef(e)) return true;
+        }
+        return false;
+    }
+
     // Every {"$value": NAME} of an object and its components, children after.
     void SubstituteObject(json& o) {
         for (auto& [k, v] : o.items()) {
             if (k == "children" || k == "components" || k == "$at" || k == "$over") continue;
+            if (!HasValueRef(v)) continue;
             Elsewhere there(ctx_, "", {});
             SetAt(o, k);
             Substitute(v);
         }
         for (auto& c : o["components"])
             for (auto& [k, v] : c.items()) {
-                if (k == "$at" || k == "$over") continue;
+                if (k == "$at" || k == "$over" || !HasValueRef(v)) continue;
                 Elsewhere there(ctx_, "", {});
                 SetAt(c, k);
                 Substitute(v);
@@ -603,6 +622,7 @@ class Expander {
     std::vector<std::string> includeStack_;
     std::vector<std::pair<std::string, const json*>> templateStack_;
     std::map<const json*, json> expanded_;
+    std::map<const json*, bool> templateHasValues_;  // by expanded tree
     std::map<std::string, const json*> publishedFrom_;
     int privatePrefixes_ = 0;
     bool inTemplates_ = false;

@@ -280,8 +280,10 @@ void World::FlushDestroyed() {
         }
         auto objs = std::move(destroyQueue_);
         destroyQueue_.clear();
+        ++removing_;
         for (auto& r : objs)
             if (r) DestroyNow(*r);
+        EndRemovals();
     }
 }
 
@@ -306,18 +308,39 @@ void World::DestroyNow(SceneObject& root) {
             CancelInvoke(*c, {});
         }
     if (root.parent_) std::erase(root.parent_->children_, &root);
+    ++removing_;
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) RemoveFromWorld(**it);
+    EndRemovals();
 }
 
+// Handles go at once; the object leaves the list (and is freed) when the
+// outermost removal ends, so unloading a whole scene is one pass, not one per object.
 void World::RemoveFromWorld(SceneObject& o) {
     o.ClearHandles();
     for (auto& c : o.components_) c->ClearHandles();
     if (!o.attached_) return;
-    std::size_t slot = o.worldSlot_;
-    assert(objects_[slot].get() == &o);
+    assert(objects_[o.worldSlot_].get() == &o);
+    o.attached_ = false;
+    removed_.push_back(&o);
+}
+
+void World::EndRemovals() {
+    if (--removing_ > 0 || removed_.empty()) return;
     // Keep the order of the remaining objects: lookups and the inspector list them in scene order.
-    objects_.erase(objects_.begin() + static_cast<long>(slot));
-    for (std::size_t i = slot; i < objects_.size(); ++i) objects_[i]->worldSlot_ = i;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < objects_.size(); ++r) {
+        if (!objects_[r]->attached_) {
+            objects_[r].release();  // freed below, in removal order (children first)
+            continue;
+        }
+        if (w != r) objects_[w] = std::move(objects_[r]);
+        objects_[w]->worldSlot_ = w;
+        ++w;
+    }
+    objects_.resize(w);
+    auto dead = std::move(removed_);
+    removed_.clear();
+    for (SceneObject* o : dead) delete o;
 }
 
 SceneObject& World::Instantiate(const SceneObject& original, SceneObject* parent) {
@@ -860,8 +883,13 @@ void World::UnloadCurrentScene() {
     std::vector<Ref<SceneObject>> roots;
     for (auto& o : objects_)
         if (!o->parent_ && !o->persistent_) roots.emplace_back(o.get());
+    ++removing_;
+    ++iterating_;  // the frame lists close their holes once, after
     for (auto& r : roots)
         if (r) DestroyNow(*r);
+    --iterating_;
+    CompactLists();
+    EndRemovals();
 }
 
 void World::SwapScene(std::unique_ptr<StagedScene> staged, const std::string& name) {

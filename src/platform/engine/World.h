@@ -201,6 +201,7 @@ class World {
     void SwapScene(std::unique_ptr<StagedScene> staged, const std::string& name);
     void UnloadCurrentScene();
     void RemoveFromWorld(SceneObject& o);
+    void EndRemovals();
 
     const TypeRegistry& registry_;
     Console& console_;
@@ -223,6 +224,8 @@ class World {
     std::vector<Ref<SceneObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<std::pair<double, Ref<SceneObject>>> timedDestroys_;
+    int removing_ = 0;                   // removals in progress; objects_ is swept when it ends
+    std::vector<SceneObject*> removed_;  // out of the world, owned until the sweep
 
     // Sequences by id (ids grow in start order, which is also the order due
     // sequences resume in); those waiting a frame or a condition are looked at

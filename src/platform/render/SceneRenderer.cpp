@@ -214,6 +214,22 @@ const void* Offset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
 }
 
+// The per-instance attributes (model matrix, normal matrix, colour, capsule) of the
+// instances from byte `base` of the bound instance buffer.
+void PointInstanceAttributes(std::size_t base) {
+    const int is = sizeof(ShapeInstance);
+    auto attr = [&](unsigned loc, int n, std::size_t off) {
+        gl::VertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, is, Offset(base + off));
+    };
+    for (unsigned c = 0; c < 4; ++c)
+        attr(3 + c, 4, offsetof(ShapeInstance, model) + c * sizeof(glm::vec4));
+    attr(7, 3, offsetof(ShapeInstance, normal0));
+    attr(8, 3, offsetof(ShapeInstance, normal1));
+    attr(9, 3, offsetof(ShapeInstance, normal2));
+    attr(10, 4, offsetof(ShapeInstance, color));
+    attr(11, 2, offsetof(ShapeInstance, capsule));
+}
+
 // Grows a stream buffer to hold `bytes` and fills it, orphaning the old
 // storage so the driver need not wait for the last frame's draws.
 void Upload(unsigned buffer, std::size_t& capacity, const void* data, std::size_t bytes) {
@@ -347,19 +363,11 @@ bool SceneRenderer::Init(Console& console) {
 
         gl::GenBuffers(1, &m.instances);
         gl::BindBuffer(GL_ARRAY_BUFFER, m.instances);
-        const int is = sizeof(ShapeInstance);
-        auto instanceAttr = [&](unsigned loc, int n, std::size_t off) {
+        for (unsigned loc = 3; loc <= 11; ++loc) {
             gl::EnableVertexAttribArray(loc);
-            gl::VertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, is, Offset(off));
             gl::VertexAttribDivisor(loc, 1);
-        };
-        for (unsigned c = 0; c < 4; ++c)
-            instanceAttr(3 + c, 4, offsetof(ShapeInstance, model) + c * sizeof(glm::vec4));
-        instanceAttr(7, 3, offsetof(ShapeInstance, normal0));
-        instanceAttr(8, 3, offsetof(ShapeInstance, normal1));
-        instanceAttr(9, 3, offsetof(ShapeInstance, normal2));
-        instanceAttr(10, 4, offsetof(ShapeInstance, color));
-        instanceAttr(11, 2, offsetof(ShapeInstance, capsule));
+        }
+        PointInstanceAttributes(0);
     }
 
     gl::GenVertexArrays(1, &spriteVao_);
@@ -420,18 +428,7 @@ void SceneRenderer::DrawShapes(std::size_t slice) {
 void SceneRenderer::BindInstances(Mesh& m, std::size_t first) {
     gl::BindVertexArray(m.vao);
     gl::BindBuffer(GL_ARRAY_BUFFER, m.instances);
-    const int is = sizeof(ShapeInstance);
-    const std::size_t base = first * sizeof(ShapeInstance);
-    auto attr = [&](unsigned loc, int n, std::size_t off) {
-        gl::VertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, is, Offset(base + off));
-    };
-    for (unsigned c = 0; c < 4; ++c)
-        attr(3 + c, 4, offsetof(ShapeInstance, model) + c * sizeof(glm::vec4));
-    attr(7, 3, offsetof(ShapeInstance, normal0));
-    attr(8, 3, offsetof(ShapeInstance, normal1));
-    attr(9, 3, offsetof(ShapeInstance, normal2));
-    attr(10, 4, offsetof(ShapeInstance, color));
-    attr(11, 2, offsetof(ShapeInstance, capsule));
+    PointInstanceAttributes(first * sizeof(ShapeInstance));
 }
 
 namespace {

@@ -260,6 +260,24 @@ void AddCoreVerbs(PlayVerbs& verbs) {
                    r.RequireStarted(c);
                    r.app().world().System<Application>().SetPaused(c.verb == "app pause");
                }});
+    // A returning player's saved state: seeds the store the game reads, as a past session left it.
+    verbs.Add(
+        {"store", "store set KEY INT|FLOAT|\"TEXT\"",
+         [](ScriptLine& l, Command& c) {
+             l.OneOf("set", {"set"});
+             c.name = l.Word("a store key");
+             c.value = ParseExpectedValue(l.Take("a value"), false);
+             using K = ScriptValue::Kind;
+             if (c.value.kind != K::Int && c.value.kind != K::Float && c.value.kind != K::String)
+                 throw ScriptLineError("store set takes a whole number, a number or a quoted text");
+         },
+         [](ScriptRunner& r, const Command& c) {
+             SettingsStore& store = r.app().store();
+             if (c.value.kind == ScriptValue::Kind::Int) return store.SetInt(c.name, c.value.i);
+             if (c.value.kind == ScriptValue::Kind::Float)
+                 return store.SetFloat(c.name, static_cast<float>(c.value.f));
+             store.SetString(c.name, c.value.text);
+         }});
     verbs.Add({"expect", "expect scene|store|active|inactive|text|field|event|log|sound|cursor ...",
                ParseExpect, RunExpect});
     verbs.Add(

@@ -213,6 +213,27 @@ TEST_F(ScriptRunnerTest, ExpectStoreComparesWithTheKeysType) {
               "6 passed, 6 failed\n");
 }
 
+TEST_F(ScriptRunnerTest, StoreSetSeedsTheKeyWithTheValuesType) {
+    ScriptResult r =
+        Run("store set Tutorial 1\n"
+            "store set volume 0.5\n"
+            "store set name \"Rex\"\n"
+            "store set coins 3\n"
+            "expect store Tutorial == 1\n"
+            "expect store volume == 0.5\n"
+            "expect store name == \"Rex\"\n"
+            "expect store coins == 3\n",
+            [](App& a) { a.store().SetInt("coins", 12); });
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "4 passed, 0 failed\n");
+    for (const char* bad :
+         {"store set k true", "store set k absent", "store set k", "store get k"}) {
+        r = Run(std::string(bad) + "\n");
+        EXPECT_EQ(r.code, 2) << bad;
+        EXPECT_EQ(r.err.rfind("t.play:1: ", 0), 0u) << r.err;
+    }
+}
+
 TEST_F(ScriptRunnerTest, WaitUntilSceneStepsUntilTheLoadOrTheLimit) {
     ScriptResult r =
         Run("start Test\n"

@@ -1,7 +1,9 @@
 #include "level/Level.h"
 
 #include "level/ActivePlayer.h"
+#include "level/DisableControl.h"
 #include "level/DisablePlayerWithDestination.h"
+#include "level/EnableControl.h"
 #include "level/EnableStar.h"
 #include "level/EndCutScene.h"
 #include "level/GUIManager.h"
@@ -11,6 +13,8 @@
 #include "level/NavmeshPathDraw.h"
 #include "level/ShowTip.h"
 #include "level/SuccessNextButtons.h"
+#include "level/Tutorial.h"
+#include "level/TutorialTrigger.h"
 
 namespace dog {
 
@@ -26,6 +30,10 @@ void RegisterLevel(TypeRegistry& registry) {
     registry.Register<DisablePlayerWithDestination>("DisablePlayerWithDestination");
     registry.Register<EndCutScene>("EndCutScene");
     registry.Register<ShowTip>("ShowTip");
+    registry.Register<Tutorial>("Tutorial");
+    registry.Register<EnableControl>("EnableControl");
+    registry.Register<DisableControl>("DisableControl");
+    registry.Register<TutorialTrigger>("TutorialTrigger");
 }
 
 }  // namespace dog

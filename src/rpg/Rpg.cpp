@@ -79,6 +79,8 @@ void RegisterRpg(TypeRegistry& r) {
     r.Register<PatrollingSetting>("PatrollingSetting");
     r.Register<AiModeSet>("AiModeSet");
     r.Register<AiNavMesh>("AiNavMesh");
+
+    RegisterRpgStats(r);
 }
 
 }  // namespace dog

@@ -1,17 +1,21 @@
 #include "platform/rpg_toolkit/RpgToolkit.h"
 
 #include "platform/engine/TypeRegistry.h"
+#include "platform/rpg_toolkit/AllyBrain.h"
 #include "platform/rpg_toolkit/AttackPart.h"
 #include "platform/rpg_toolkit/CharacterStatus.h"
+#include "platform/rpg_toolkit/EnemyHealthDisplay.h"
 #include "platform/rpg_toolkit/InteractionPrompt.h"
 #include "platform/rpg_toolkit/Inventory.h"
 #include "platform/rpg_toolkit/OrbitCamera.h"
+#include "platform/rpg_toolkit/PlayerCombat.h"
 #include "platform/rpg_toolkit/QuestData.h"
 #include "platform/rpg_toolkit/QuestLog.h"
 #include "platform/rpg_toolkit/RpgMenu.h"
 #include "platform/rpg_toolkit/RpgPlayerRig.h"
 #include "platform/rpg_toolkit/ScriptedEvent.h"
 #include "platform/rpg_toolkit/SkillWindow.h"
+#include "platform/rpg_toolkit/StaminaGauge.h"
 
 namespace dog {
 
@@ -44,6 +48,10 @@ void RegisterRpgToolkit(TypeRegistry& r) {
     r.Register<SkillWindow>("SkillWindow");
     r.Register<RpgMenu>("RpgMenu");
     r.Register<RpgPlayerRig>("RpgPlayerRig");
+    r.Register<PlayerCombat>("PlayerCombat");
+    r.Register<StaminaGauge>("StaminaGauge");
+    r.Register<EnemyHealthDisplay>("EnemyHealthDisplay");
+    r.Register<AllyBrain>("AllyBrain");
 }
 
 }  // namespace dog

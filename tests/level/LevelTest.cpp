@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/Ads.h"
+#include "ads/BannerAd_Show_Hide.h"
 #include "ads/MediationManager.h"
 #include "front_end/FrontEnd.h"
 #include "front_end/GameData.h"
@@ -52,15 +53,6 @@ struct FakeDogOffer : Component {
     }
 };
 
-struct FakeBanner : Component {
-    static inline bool firstbanner = false;
-    bool flag() const { return firstbanner; }
-    void SetFlag(bool on) { firstbanner = on; }
-    static void Describe(TypeBuilder<FakeBanner>& t) {
-        t.Property("firstbanner", &FakeBanner::flag, &FakeBanner::SetFlag);
-    }
-};
-
 void RegisterTypes(TypeRegistry& r) {
     RegisterUi(r);
     RegisterMedia(r);
@@ -70,7 +62,6 @@ void RegisterTypes(TypeRegistry& r) {
     RegisterLevel(r);
     RegisterLocomotion(r);
     r.Register<FakeDogOffer>("DogChangeReward");
-    r.Register<FakeBanner>("BannerAd_Show_Hide");
 }
 
 // ---- The scene ----
@@ -198,20 +189,14 @@ json Scene() {
                 {"Go", Ref_("Go")},
                 {"congratsPanel2x", Ref_("Double")}};
     json objects = {
-        sound,
-        Object("Ads", true, {{{"type", "MediationManager"}}}),
-        gm,
-        Object("Tut", false),
-        Object("Warm", false, json::array(), {Object("Cover")}),
-        Source("Heli", "helicopter"),
-        Object("Levels", true, json::array(), levels),
-        Object("Dogs", true, json::array(), dogs),
-        traffic,
-        Object("Points", true, json::array(), points),
-        Object("HUD", true, {gui}, hudKids),
+        sound, Object("Ads", true, {{{"type", "MediationManager"}}}), gm, Object("Tut", false),
+        Object("Warm", false, json::array(), {Object("Cover")}), Source("Heli", "helicopter"),
+        Object("Levels", true, json::array(), levels), Object("Dogs", true, json::array(), dogs),
+        traffic, Object("Points", true, json::array(), points), Object("HUD", true, {gui}, hudKids),
         Object("Guide", true, {{{"type", "LineRenderer"}}, {{"type", "NavmeshPathDraw"}}}),
         Object("Offer", true, {{{"type", "DogChangeReward"}}}),
-        Object("Banner", true, {{{"type", "BannerAd_Show_Hide"}}})};
+        // Off: its own banner calls are not the level manager's.
+        Object("Banner", false, {{{"type", "BannerAd_Show_Hide"}}})};
     return {{"objects", objects}};
 }
 
@@ -235,7 +220,7 @@ class Level : public ::testing::Test, protected StubScenes, protected test::Test
   protected:
     Level() : test::TestWorld(RegisterTypes), lib(dir) {
         world.SetScenes(&lib);
-        FakeBanner::firstbanner = false;
+        BannerAd_Show_Hide::firstbanner = false;
     }
 
     // Stores the keys, loads the scene (the level id is fixed then) and runs its first frame.
@@ -853,7 +838,7 @@ TEST_F(Level, TutorialCompletionAndTheDogOfferFinishTheTutorial) {
     EXPECT_EQ(SceneAfter(&GUIManager::TutorialComplete), "MainScene");
     EXPECT_EQ(store.GetInt(keys::Tutorial), 1);
     EXPECT_EQ(Events("Tutorial_Completed"), 1);
-    EXPECT_TRUE(FakeBanner::firstbanner);
+    EXPECT_TRUE(BannerAd_Show_Hide::firstbanner);
 }
 
 TEST_F(Level, EnableStarShowsItsStars) {

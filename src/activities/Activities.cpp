@@ -6,7 +6,12 @@
 #include "activities/GenericTargetMovement.h"
 #include "activities/GenericTargetUpdate.h"
 #include "activities/GiftBox.h"
+#include "activities/RaceDogs_Active.h"
+#include "activities/RaceFinishPoint.h"
+#include "activities/RaceFinishPointTwo.h"
+#include "activities/Race_Mode_Cutscene.h"
 #include "activities/Randomnly_SpawnObjects.h"
+#include "activities/Three_Two_One_Go.h"
 
 namespace dog {
 
@@ -18,6 +23,11 @@ void RegisterActivities(TypeRegistry& registry) {
     registry.Register<GiftBox>("GiftBox");
     registry.Register<BoneParticle>("BoneParticle");
     registry.Register<Randomnly_SpawnObjects>("Randomnly_SpawnObjects");
+    registry.Register<RaceDogs_Active>("RaceDogs_Active");
+    registry.Register<Race_Mode_Cutscene>("Race_Mode_Cutscene");
+    registry.Register<Three_Two_One_Go>("Three_Two_One_Go");
+    registry.Register<RaceFinishPoint>("RaceFinishPoint");
+    registry.Register<RaceFinishPointTwo>("RaceFinishPointTwo");
 }
 
 }  // namespace dog

@@ -1,6 +1,5 @@
 // The level manager and the gameplay HUD on a small gameplay scene: fourteen
-// levels, four dogs, the HUD's panels, and stand-ins for the pieces written
-// later (dog-switch offer, banner flag).
+// levels, four dogs, the HUD's panels and the dog-switch offer.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -40,19 +39,6 @@ using namespace dog::test;
 
 using nlohmann::json;
 
-// ---- Stand-ins, registered under the names the level code calls. Each goes
-// when the real type is registered (the scene then builds the real one and
-// Get<Stand-in> fails, pointing here). ----
-
-struct FakeDogOffer : Component {
-    std::vector<std::string> calls;
-    void closePanel() { calls.push_back("closePanel"); }
-    void Des() { calls.push_back("Des"); }
-    static void Describe(TypeBuilder<FakeDogOffer>& t) {
-        t.Op("closePanel", &FakeDogOffer::closePanel).Op("Des", &FakeDogOffer::Des);
-    }
-};
-
 void RegisterTypes(TypeRegistry& r) {
     RegisterUi(r);
     RegisterMedia(r);
@@ -61,7 +47,6 @@ void RegisterTypes(TypeRegistry& r) {
     RegisterFrontEnd(r);
     RegisterLevel(r);
     RegisterLocomotion(r);
-    r.Register<FakeDogOffer>("DogChangeReward");
 }
 
 // ---- The scene ----
@@ -189,14 +174,20 @@ json Scene() {
                 {"Go", Ref_("Go")},
                 {"congratsPanel2x", Ref_("Double")}};
     json objects = {
-        sound, Object("Ads", true, {{{"type", "MediationManager"}}}), gm, Object("Tut", false),
-        Object("Warm", false, json::array(), {Object("Cover")}), Source("Heli", "helicopter"),
-        Object("Levels", true, json::array(), levels), Object("Dogs", true, json::array(), dogs),
-        traffic, Object("Points", true, json::array(), points), Object("HUD", true, {gui}, hudKids),
+        sound,
+        Object("Ads", true, {{{"type", "MediationManager"}}}),
+        gm,
+        Object("Tut", false),
+        Object("Warm", false, json::array(), {Object("Cover")}),
+        Source("Heli", "helicopter"),
+        Object("Levels", true, json::array(), levels),
+        Object("Dogs", true, json::array(), dogs),
+        traffic,
+        Object("Points", true, json::array(), points),
+        Object("HUD", true, {gui}, hudKids),
         Object("Guide", true, {{{"type", "LineRenderer"}}, {{"type", "NavmeshPathDraw"}}}),
-        Object("Offer", true, {{{"type", "DogChangeReward"}}}),
-        // Off: its own banner calls are not the level manager's.
-        Object("Banner", false, {{{"type", "BannerAd_Show_Hide"}}})};
+        Object("Offer", true, {{{"type", "DogChangeReward"}, {"ChoicePanel", Ref_("OfferPanel")}}}),
+        Object("OfferPanel", true)};
     return {{"objects", objects}};
 }
 
@@ -496,7 +487,8 @@ TEST_F(Level, RewardDogSwapsInDogTwoWhereTheOldDogStood) {
     EXPECT_TRUE(Get<AnimalController>("Dogs/Dog2").enabled());
     EXPECT_TRUE(Get<AnimalInput>("Dogs/Dog2").enabled());
     EXPECT_EQ(Get<Rigidbody>("Dogs/Dog2").constraints, kFreezeNone);
-    EXPECT_EQ(Get<FakeDogOffer>("Offer").calls, (std::vector<std::string>{"closePanel", "Des"}));
+    EXPECT_FALSE(Active("Offer"));
+    EXPECT_FALSE(Active("OfferPanel"));
     EXPECT_EQ(guide().destination.get(), &Obj(Part(1, "Path")));
     EXPECT_TRUE(ControlsOn());
 }
@@ -516,7 +508,8 @@ TEST_F(Level, RewardDogWithoutAWatchedVideoChangesNothing) {
     EXPECT_EQ(Asked("ShowRewardedAd5__TatraDogLevelOne"), 1);
     EXPECT_EQ(gm().activedogno, 0);
     EXPECT_TRUE(Active("Dogs/Dog0"));
-    EXPECT_TRUE(Get<FakeDogOffer>("Offer").calls.empty());
+    EXPECT_TRUE(Active("Offer"));
+    EXPECT_TRUE(Active("OfferPanel"));
 }
 
 // ------------------------------------------------------------- HUD: start --

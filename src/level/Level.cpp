@@ -6,9 +6,11 @@
 #include "level/ChoicesBtnActive.h"
 #include "level/Choose.h"
 #include "level/Choosedata.h"
+#include "level/DisableControl.h"
 #include "level/DisablePlayerWithDestination.h"
 #include "level/DogChangeReward.h"
 #include "level/EnableChoiceBtns.h"
+#include "level/EnableControl.h"
 #include "level/EnableStar.h"
 #include "level/EndCutScene.h"
 #include "level/GUIManager.h"
@@ -20,6 +22,8 @@
 #include "level/PlayerDetectForChoice.h"
 #include "level/ShowTip.h"
 #include "level/SuccessNextButtons.h"
+#include "level/Tutorial.h"
+#include "level/TutorialTrigger.h"
 
 namespace dog {
 
@@ -35,6 +39,10 @@ void RegisterLevel(TypeRegistry& registry) {
     registry.Register<DisablePlayerWithDestination>("DisablePlayerWithDestination");
     registry.Register<EndCutScene>("EndCutScene");
     registry.Register<ShowTip>("ShowTip");
+    registry.Register<Tutorial>("Tutorial");
+    registry.Register<EnableControl>("EnableControl");
+    registry.Register<DisableControl>("DisableControl");
+    registry.Register<TutorialTrigger>("TutorialTrigger");
     registry.Register<Choosedata>("Choosedata");
     registry.Register<Choose>("Choose");
     registry.Register<Choices>("Choices");

@@ -76,7 +76,7 @@ TEST(BannerAd_Show_Hide, DuringTheFirstTutorialNoBannerShows) {
     EXPECT_FALSE(t.Showing("banner")) << "an app-open ad during the tutorial restores none";
 
     // The HUD marks the tutorial done through the type's name; the next level shows the banner.
-    links::AllowGameplayBanner(t.world);
+    links::AllowGameplayBanner();
     EXPECT_TRUE(BannerAd_Show_Hide::firstbanner);
     t.Set("Gameplay", false);
     t.Set("Gameplay", true);

@@ -2,6 +2,8 @@
 
 #include "activities/GenericTargetMovement.h"
 #include "activities/SetActiveIfSet.h"
+#include "characters/CutSceneDog.h"
+#include "characters/CutSceneDogAnimations.h"
 #include "level/GUIManager.h"
 #include "platform/engine/World.h"
 
@@ -21,11 +23,11 @@ Sequence ManageSwings::ChangeDogPos() {
     world().console().Logf("ChangeDogPos :{}", count_);
     co_await WaitSeconds(kPlaceDelay);
     if (count_ <= 0) {
-        if (SceneObject* dog = cutdog.get()) {
-            // The copy's own component knows which dog is shown; a message keeps
-            // this activity free of how the cutscene dogs are set up.
-            world().SendMessage(*dog, "UpdateDogPos", Value(newDogPos), true);
-        }
+        if (CutSceneDog* dog = cutdog.get())
+            dog->UpdateDogPos(newDogPos.get());
+        else
+            ContentError("cutdog", "ManageSwings on '" + object().Path() +
+                                       "': no cutscene dog set; the dog copy is not placed");
     } else if (SceneObject* rider = mate.get()) {
         if (SceneObject* seat = MatePos.get()) {
             rider->transform().SetPosition(seat->transform().position());
@@ -55,7 +57,11 @@ void ManageSwings::OnSwingBtnClick() {
 
 Sequence ManageSwings::WaitForSecondTurn() {
     co_await WaitSeconds(kRideBeforeAction);
-    if (SceneObject* dog = cutdog.get()) world().SendMessage(*dog, "PlayDogAnimation", {}, true);
+    if (CutSceneDogAnimations* dog = CutSceneDogAnimations::instance.get())
+        dog->PlayDogAnimation();
+    else
+        ContentError("anims", "ManageSwings on '" + object().Path() +
+                                  "': no CutSceneDogAnimations in the scene; the dog does not act");
     co_await WaitSeconds(kActionToFade);
     SetMateRiding(false);
     SetActiveIfSet(SwingBtns, false);

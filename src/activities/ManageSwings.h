@@ -15,6 +15,8 @@
 
 namespace dog {
 
+class CutSceneDog;
+
 class ManageSwings : public Component {
   public:
     static constexpr int kPushes = 3;
@@ -28,7 +30,7 @@ class ManageSwings : public Component {
     Ref<SceneObject> SwingBtns;          // the push button(s)
     Ref<SceneObject> mate;               // the rider, with a GenericTargetMovement along the swing
     Ref<SceneObject> mate0;              // the mate as seen before the ride
-    Ref<SceneObject> cutdog;             // the cutscene copy of the player's dog (CutSceneDog)
+    Ref<CutSceneDog> cutdog;             // the cutscene copy of the player's dog (CutSceneDog)
     Ref<SceneObject> newDogPos;          // where that copy stands for the ride
     Ref<SceneObject> MatePos;            // the mate's start for every push after the first
     std::vector<Ref<SceneObject>> gift;  // one per push, entries 0..2

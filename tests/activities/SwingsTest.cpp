@@ -12,8 +12,8 @@
 #include "activities/GenericTargetMovement.h"
 #include "activities/ManageSwings.h"
 #include "activities/Octaswing.h"
-#include "app/Registration.h"
 #include "front_end/GameData.h"
+#include "platform/engine/Animator.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/UiCanvas.h"
 #include "platform/engine/UiSystem.h"
@@ -26,26 +26,6 @@ namespace {
 using namespace dog::test;
 
 using nlohmann::json;
-
-// Stands in for the cutscene dog: records what the swing asks of it.
-struct DogCopyProbe : Component {
-    int moved = 0, actions = 0;
-    Ref<SceneObject> movedTo;
-    void UpdateDogPos(SceneObject* pos) {
-        ++moved;
-        movedTo = pos;
-    }
-    void PlayDogAnimation() { ++actions; }
-    static void Describe(TypeBuilder<DogCopyProbe>& t) {
-        t.Op("UpdateDogPos", &DogCopyProbe::UpdateDogPos)
-            .Op("PlayDogAnimation", &DogCopyProbe::PlayDogAnimation);
-    }
-};
-
-void RegisterWithProbe(TypeRegistry& r) {
-    RegisterAll(r);
-    r.Register<DogCopyProbe>("DogCopyProbe");
-}
 
 json Rect(glm::vec2 size) {
     return {{"type", "RectTransform"},
@@ -72,6 +52,20 @@ json Gift(int i, glm::vec3 pos) {
     return Obj(G, pos,
                {BoxTrigger({1, 2, 1}), {{"type", "SwingGift"}, {"Coins", Ref_(G + "Coins")}}, open},
                false, {Obj(G + "Coins", {}, {}, false)});
+}
+
+// The cutscene copies of dogs 0 and 1, each with an idle and an action state.
+json CutDogs() {
+    json states = {{{"name", "Idle"}, {"loop", true}}, {{"name", "Attack"}, {"length", 0.8}}};
+    json copies = json::array();
+    for (int i = 0; i < 2; ++i)
+        copies.push_back(Obj("Copy" + std::to_string(i), {5.0f + static_cast<float>(i), 0, 5},
+                             {{{"type", "Animator"}, {"states", states}}}, false));
+    return Obj(
+        "CutDog", {},
+        {{{"type", "CutSceneDog"}, {"dogs", {{{"Dog", Ref_("Copy0")}}, {{"Dog", Ref_("Copy1")}}}}},
+         {{"type", "CutSceneDogAnimations"}, {"Dog", {Ref_("Copy0"), Ref_("Copy1")}}}},
+        true, copies);
 }
 
 // The swing: its canvas (fade and push button), the mate on a path from z 0 to
@@ -113,7 +107,7 @@ json SwingScene() {
                        {"SwingBtns", Ref_("Push")},
                        {"mate", Ref_("Mate")},
                        {"mate0", Ref_("Mate0")},
-                       {"cutdog", Ref_("CutDog")},
+                       {"cutdog", Ref_("CutDog", "CutSceneDog")},
                        {"newDogPos", Ref_("DogSpot")},
                        {"MatePos", Ref_("Seat")},
                        {"gift", {Ref_("Gift0"), Ref_("Gift1"), Ref_("Gift2")}},
@@ -121,17 +115,18 @@ json SwingScene() {
     json seat = Obj("Seat", {0, 0, -1});
     seat["rotation"] = Vec({0, 90, 0});
     return {{"objects",
-             {Hud(), ui, swing, mate, Obj("Mate0", {0, 0, -3}),
-              Obj("CutDog", {5, 0, 5}, {{{"type", "DogCopyProbe"}}}), Obj("DogSpot", {2, 0, -2}),
-              seat, Obj("W0", {0, 0, 1}), Obj("W1", {0, 0, 8}), Gift(0, {0, 0, 4}),
-              Gift(1, {0, 0, 4}), Gift(2, {0, 0, 4}),
+             {Hud(), ui, swing, mate, Obj("Mate0", {0, 0, -3}), CutDogs(),
+              Obj("DogSpot", {2, 0, -2}), seat, Obj("W0", {0, 0, 1}), Obj("W1", {0, 0, 8}),
+              Gift(0, {0, 0, 4}), Gift(1, {0, 0, 4}), Gift(2, {0, 0, 4}),
               Obj("Music", {},
                   {{{"type", "AudioSource"}, {"clip", "swing_music"}, {"playOnAwake", false}}})}}};
 }
 
 class Swings : public ::testing::Test {
   protected:
-    TestWorld tw{RegisterWithProbe};
+    TestWorld tw;
+    Swings() { tw.store.SetInt(keys::PlayerSelected, 1); }
+    std::string CopyState() { return tw.Get<Animator>("CutDog/Copy1").currentState(); }
     void Load(const json& scene) {
         tw.Load(scene.dump());
         tw.Step();
@@ -182,7 +177,7 @@ TEST_F(Swings, ThreePushesWithFadesAndGiftsEndInSuccess) {
         if (push == 3) break;
         tw.StepSeconds(1.9);  // 3.5 s after the push: the next fade
         EXPECT_FALSE(Riding());
-        EXPECT_EQ(tw.Get<DogCopyProbe>("CutDog").actions, push) << "the dog's action 2 s in";
+        EXPECT_EQ(CopyState(), "Attack") << "the dog's action came 2 s into the ride";
         EXPECT_FALSE(Active("SwingUI/Push"));
         EXPECT_TRUE(Active("SwingUI/Fade"));
         EXPECT_FALSE(Exists(gift.c_str())) << "opened gifts go 1.5 s after their coins";
@@ -204,9 +199,11 @@ TEST_F(Swings, ThreePushesWithFadesAndGiftsEndInSuccess) {
     EXPECT_FALSE(tw.Get<AudioSource>("Music").isPlaying());
     tw.StepSeconds(5);
     EXPECT_EQ(Coins(), 200) << "one success";
-    auto& dog = tw.Get<DogCopyProbe>("CutDog");
-    EXPECT_EQ(dog.moved, 1) << "the dog copy takes its place once, before the first push";
-    EXPECT_EQ(dog.movedTo.get(), &tw.Obj("DogSpot"));
+    EXPECT_EQ(tw.console.Count("UpdatePosition"), 1)
+        << "the dog copy takes its place once, before the first push";
+    EXPECT_EQ(tw.Obj("CutDog/Copy1").transform().position(), glm::vec3(2, 0, -2));
+    EXPECT_EQ(tw.Obj("CutDog/Copy0").transform().position(), glm::vec3(5, 0, 5))
+        << "only the chosen dog's copy moves";
 }
 
 TEST_F(Swings, QuickTapsCountAndTheThirdEndsTheRideEarly) {

@@ -45,6 +45,8 @@ class PlayVerbs {
 void AddCoreVerbs(PlayVerbs& verbs);
 // drive to PATH|guide [run] [within S] (DriveVerb.cpp).
 void AddDriveVerb(PlayVerbs& verbs);
+// drag PATH to FRACTION: a finger along a slider (DragVerb.cpp).
+void AddDragVerb(PlayVerbs& verbs);
 // Each subsystem's verbs (Registration.cpp).
 void RegisterPlayVerbs(PlayVerbs& verbs);
 

@@ -50,6 +50,7 @@ void RegisterAll(TypeRegistry& registry) {
 void RegisterPlayVerbs(PlayVerbs& verbs) {
     AddAdVerbs(verbs);
     AddDriveVerb(verbs);  // steers the level's dog (characters, level)
+    AddDragVerb(verbs);   // slides a slider (the Ferris wheel's speed)
 }
 
 }  // namespace dog

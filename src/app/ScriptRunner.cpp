@@ -374,6 +374,12 @@ void ScriptRunner::ExpectField(const Command& c) {
     RequireStarted(c);
     Component& comp = FindMember(c.member, "field");
     const FieldInfo* f = comp.type().Field(c.member.member);
+    if (!f && c.member.member == "enabled") {
+        // As a scene sets it: whether the component itself is switched on (a canvas shown).
+        const std::string shown = comp.enabled() ? "true" : "false", want = ShownExpected(c.value);
+        return Check(c, CompareShown(shown, c.op, want),
+                     c.member.Text() + " " + CompareOpText(c.op) + " " + want, shown);
+    }
     if (!f) {
         std::vector<std::string> fields;
         for (auto& fi : comp.type().fields) fields.push_back(fi.name);

@@ -1,7 +1,8 @@
 #pragma once
 namespace dog {
 class TypeRegistry;
-// DogController, PlayerSounds, AttachDirection, JoystickCanvas (needs the
-// UI, media, physics and level types first).
+// The player dog's parts, the companions, NPCs and cutscene dogs, the mood
+// indicators and eating (needs the UI, media, physics, navigation, level and
+// activity types first).
 void RegisterCharacters(TypeRegistry& registry);
 }  // namespace dog

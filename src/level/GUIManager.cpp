@@ -336,7 +336,7 @@ void GUIManager::reward() {
 void GUIManager::TutorialComplete() {
     Click();
     SceneChange();
-    links::AllowGameplayBanner(world());
+    links::AllowGameplayBanner();
     world().store().SetInt(keys::Tutorial, 1);
     world().LoadScene("MainScene");
     world().System<AnalyticsService>().LogEvent("Tutorial_Completed");

@@ -3,8 +3,10 @@
 #include <utility>
 
 #include "ads/MediationManager.h"
+#include "characters/DogController.h"
 #include "front_end/GameData.h"
 #include "front_end/SoundManager.h"
+#include "level/DogChangeReward.h"
 #include "level/GUIManager.h"
 #include "level/LevelLinks.h"
 #include "level/Modes.h"
@@ -210,20 +212,31 @@ void GameManager::ActiveDogPlayerReward() {
     Invoke("checking", kRewardDogDelay);
 }
 
+// The swap keeps where the dog stood and where it faced. A dog caught in the
+// air is landed first, so the reward dog stands on the ground, not in it.
 void GameManager::checking() {
     LevelData* level = CurrentLevel();
-    if (level) SetActive(level->ChoiceTrigger, true);
-    links::CloseDogOffer(world());
     ActivePlayer* reward = Dog(kRewardDog);
-    if (!reward) return;
-    SetActive(reward->Player, true);
-    SetActive(reward->Camera, true);
+    if (!reward || !reward->Player) return;
     // Already the reward dog: switching it off would leave the player with none.
     ActivePlayer* current = activedogno == kRewardDog ? nullptr : Dog(activedogno);
-    if (current) {
+    SceneObject* from = current ? current->Player.get() : nullptr;
+    if (current && (!from || !from->activeInHierarchy())) {
+        // The level is over (its dog gone to the success cutscene): nothing to swap.
+        world().console().Log("GameManager: the reward dog came after the level ended; no swap");
+        return;
+    }
+    if (level) SetActive(level->ChoiceTrigger, true);
+    if (DogChangeReward* offer = DogChangeReward::ins.get()) offer->closePanel();
+    if (from)
+        if (auto* jump = from->GetComponent<DogController>(); jump && jump->Jump)
+            jump->FinishJump();
+    SetActive(reward->Player, true);
+    SetActive(reward->Camera, true);
+    if (from) {
         SetActive(current->Player, false);
         SetActive(current->Camera, false);
-        if (current->Player && reward->Player) CopyPose(*current->Player, *reward->Player);
+        CopyPose(*from, *reward->Player);
     }
     if (level) links::AimPathGuide(world(), level->TriggerPath.get());
     activedogno = kRewardDog;
@@ -232,7 +245,7 @@ void GameManager::checking() {
         links::EnableLocomotion(*p);
         links::ClearConstraints(*p);
     }
-    links::RemoveDogOffer(world());
+    if (DogChangeReward* offer = DogChangeReward::ins.get()) offer->Des();
     if (GUIManager* gui = GUIManager::instance.get())
         if (Canvas* controls = gui->Controls.get()) controls->SetEnabled(true);
 }

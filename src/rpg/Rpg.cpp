@@ -15,13 +15,17 @@
 #include "rpg/QuestUiCanvasC.h"
 #include "rpg/ai/AiModeSet.h"
 #include "rpg/ai/AiNavMesh.h"
+#include "rpg/ai/MonsterSkillC.h"
+#include "rpg/ai/PatrollingAiC.h"
 #include "rpg/ai/PatrollingSetting.h"
 #include "rpg/combat/BombHit.h"
 #include "rpg/combat/BulletSetParentC.h"
 #include "rpg/combat/BulletShotC.h"
+#include "rpg/combat/CharacterStatusC.h"
 #include "rpg/combat/CombatTypes.h"
 #include "rpg/combat/DamageAreaC.h"
 #include "rpg/combat/DelayBulletMove.h"
+#include "rpg/combat/DogBiteC.h"
 #include "rpg/combat/HealingSkillC.h"
 #include "rpg/combat/SkillAdditionHit.h"
 
@@ -69,6 +73,8 @@ void RegisterRpg(TypeRegistry& r) {
     r.Register<BulletSetParentC>("BulletSetParentC");
     r.Register<HealingSkillC>("HealingSkillC");
     r.Register<DamageAreaC>("DamageAreaC");
+    r.Register<CharacterStatusC>("CharacterStatusC");
+    r.Register<DogBiteC>("DogBiteC");
 
     // Enemy brains.
     using AIState = AiNavMesh::AIState;
@@ -79,6 +85,9 @@ void RegisterRpg(TypeRegistry& r) {
     r.Register<PatrollingSetting>("PatrollingSetting");
     r.Register<AiModeSet>("AiModeSet");
     r.Register<AiNavMesh>("AiNavMesh");
+    r.Register<PatrollingAiC>("PatrollingAiC");
+    r.Register<MonsterSkillC::SkillSetting>("MonsterSkillC.SkillSetting");
+    r.Register<MonsterSkillC>("MonsterSkillC");
 }
 
 }  // namespace dog

@@ -1,6 +1,5 @@
 // The level manager and the gameplay HUD on a small gameplay scene: fourteen
-// levels, four dogs, the HUD's panels, and stand-ins for the pieces written
-// later (dog-switch offer, banner flag).
+// levels, four dogs, the HUD's panels and the dog-switch offer.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/Ads.h"
+#include "ads/BannerAd_Show_Hide.h"
 #include "ads/MediationManager.h"
 #include "front_end/FrontEnd.h"
 #include "front_end/GameData.h"
@@ -39,28 +39,6 @@ using namespace dog::test;
 
 using nlohmann::json;
 
-// ---- Stand-ins, registered under the names the level code calls. Each goes
-// when the real type is registered (the scene then builds the real one and
-// Get<Stand-in> fails, pointing here). ----
-
-struct FakeDogOffer : Component {
-    std::vector<std::string> calls;
-    void closePanel() { calls.push_back("closePanel"); }
-    void Des() { calls.push_back("Des"); }
-    static void Describe(TypeBuilder<FakeDogOffer>& t) {
-        t.Op("closePanel", &FakeDogOffer::closePanel).Op("Des", &FakeDogOffer::Des);
-    }
-};
-
-struct FakeBanner : Component {
-    static inline bool firstbanner = false;
-    bool flag() const { return firstbanner; }
-    void SetFlag(bool on) { firstbanner = on; }
-    static void Describe(TypeBuilder<FakeBanner>& t) {
-        t.Property("firstbanner", &FakeBanner::flag, &FakeBanner::SetFlag);
-    }
-};
-
 void RegisterTypes(TypeRegistry& r) {
     RegisterUi(r);
     RegisterMedia(r);
@@ -69,8 +47,6 @@ void RegisterTypes(TypeRegistry& r) {
     RegisterFrontEnd(r);
     RegisterLevel(r);
     RegisterLocomotion(r);
-    r.Register<FakeDogOffer>("DogChangeReward");
-    r.Register<FakeBanner>("BannerAd_Show_Hide");
 }
 
 // ---- The scene ----
@@ -210,8 +186,8 @@ json Scene() {
         Object("Points", true, json::array(), points),
         Object("HUD", true, {gui}, hudKids),
         Object("Guide", true, {{{"type", "LineRenderer"}}, {{"type", "NavmeshPathDraw"}}}),
-        Object("Offer", true, {{{"type", "DogChangeReward"}}}),
-        Object("Banner", true, {{{"type", "BannerAd_Show_Hide"}}})};
+        Object("Offer", true, {{{"type", "DogChangeReward"}, {"ChoicePanel", Ref_("OfferPanel")}}}),
+        Object("OfferPanel", true)};
     return {{"objects", objects}};
 }
 
@@ -235,7 +211,7 @@ class Level : public ::testing::Test, protected StubScenes, protected test::Test
   protected:
     Level() : test::TestWorld(RegisterTypes), lib(dir) {
         world.SetScenes(&lib);
-        FakeBanner::firstbanner = false;
+        BannerAd_Show_Hide::firstbanner = false;
     }
 
     // Stores the keys, loads the scene (the level id is fixed then) and runs its first frame.
@@ -511,7 +487,8 @@ TEST_F(Level, RewardDogSwapsInDogTwoWhereTheOldDogStood) {
     EXPECT_TRUE(Get<AnimalController>("Dogs/Dog2").enabled());
     EXPECT_TRUE(Get<AnimalInput>("Dogs/Dog2").enabled());
     EXPECT_EQ(Get<Rigidbody>("Dogs/Dog2").constraints, kFreezeNone);
-    EXPECT_EQ(Get<FakeDogOffer>("Offer").calls, (std::vector<std::string>{"closePanel", "Des"}));
+    EXPECT_FALSE(Active("Offer"));
+    EXPECT_FALSE(Active("OfferPanel"));
     EXPECT_EQ(guide().destination.get(), &Obj(Part(1, "Path")));
     EXPECT_TRUE(ControlsOn());
 }
@@ -531,7 +508,8 @@ TEST_F(Level, RewardDogWithoutAWatchedVideoChangesNothing) {
     EXPECT_EQ(Asked("ShowRewardedAd5__TatraDogLevelOne"), 1);
     EXPECT_EQ(gm().activedogno, 0);
     EXPECT_TRUE(Active("Dogs/Dog0"));
-    EXPECT_TRUE(Get<FakeDogOffer>("Offer").calls.empty());
+    EXPECT_TRUE(Active("Offer"));
+    EXPECT_TRUE(Active("OfferPanel"));
 }
 
 // ------------------------------------------------------------- HUD: start --
@@ -853,7 +831,7 @@ TEST_F(Level, TutorialCompletionAndTheDogOfferFinishTheTutorial) {
     EXPECT_EQ(SceneAfter(&GUIManager::TutorialComplete), "MainScene");
     EXPECT_EQ(store.GetInt(keys::Tutorial), 1);
     EXPECT_EQ(Events("Tutorial_Completed"), 1);
-    EXPECT_TRUE(FakeBanner::firstbanner);
+    EXPECT_TRUE(BannerAd_Show_Hide::firstbanner);
 }
 
 TEST_F(Level, EnableStarShowsItsStars) {

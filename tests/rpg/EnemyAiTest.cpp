@@ -184,6 +184,30 @@ TEST_F(EnemyAi, APlayersBoltHurtsAndStaggersTheEnemy) {
     EXPECT_EQ(Ai().followState, State::Moving) << "a hurt enemy chases";
 }
 
+// On a 30 m square of mesh: a target that runs off the edge is followed to
+// the nearest point the enemy can reach, and given up once beyond lostSight.
+TEST_F(EnemyAi, ATargetOffTheMeshIsFollowedToTheEdgeThenGivenUp) {
+    json ground = Obj(
+        "Ground", {0, 0, 0},
+        {{{"type", "NavSurface"}, {"size", Vec({30, 0.1f, 30})}, {"center", Vec({0, -0.05f, 0})}}});
+    json wolf = Enemy(Brain({{"lostSight", 40}, {"speed", 6}}), {{"health", 90}});
+    wolf["components"].push_back({{"type", "NavAgent"}, {"radius", 0.4}});
+    json bite = {{"name", "Bite"}, {"components", json::array({{{"type", "AttackPart"}}})}};
+    tw.Load(json{{"objects", {QuestDb(), Player(), ground, wolf}}, {"templates", {{"Bite", bite}}}}
+                .dump());
+    tw.Step();
+    PlayerTo({0, 0, 25});  // 10 m past the edge
+    tw.StepSeconds(4.0);
+    EXPECT_EQ(Ai().followState, State::Moving);
+    const glm::vec3 at = tw.Obj("Wolf").transform().position();
+    EXPECT_GT(at.z, 12.0f) << "waits at the edge nearest the target";
+    EXPECT_LE(at.z, 15.5f);
+    PlayerTo({0, 0, 58});  // now beyond lostSight from the edge
+    tw.Step(2);
+    EXPECT_EQ(Ai().followState, State::Idle);
+    EXPECT_EQ(Wolf().health, Wolf().maxHealth) << "a chase given up heals";
+}
+
 }  // namespace
 }  // namespace dog
 
@@ -205,6 +229,137 @@ TEST_F(ShippedAngryDog, ItNoticesTheDogAndItsBiteHurts) {
     auto* ai = tw.world.FindByName("AngryDog")->GetComponent<AiNavMesh>();
     EXPECT_NE(ai->followState, AiNavMesh::AIState::Idle);
     EXPECT_LT(tw.Get<CharacterStatus>("Player").health, 100);
+}
+
+}  // namespace
+}  // namespace dog
+
+#include "platform/engine/LegacyAnimation.h"
+#include "platform/rpg_toolkit/MonsterBrain.h"
+#include "rpg/ai/MonsterSkillC.h"
+#include "rpg/ai/PatrollingAiC.h"
+
+namespace dog {
+namespace {
+
+using namespace dog::test;
+using BState = MonsterBrain::BrainState;
+
+// An enemy on the toolkit's brain with the two add-ons: wandering and skills.
+class ToolkitBrain : public RpgTest {
+  protected:
+    void Arena(json addOns, json brain = {}) {
+        json b = {{"type", "MonsterBrain"},
+                  {"detectRange", 8},
+                  {"idleAnimation", "idle"},
+                  {"movingAnimation", "walk"},
+                  {"attackPrefab", {{"template", "Claw"}}}};
+        for (auto& [k, v] : brain.items()) b[k] = v;
+        json comps = {{{"type", "BoxCollider"}, {"size", Vec({1, 1, 1})}},
+                      {{"type", "CharacterStatus"}, {"atk", 9}},
+                      {{"type", "LegacyAnimation"},
+                       {"clips",
+                        {{{"name", "idle"}, {"loop", true}},
+                         {{"name", "walk"}, {"loop", true}},
+                         {{"name", "cast"}}}}},
+                      b};
+        for (auto& a : addOns) comps.push_back(a);
+        json templates = {{"Claw", {{"name", "Claw"}, {"components", {{{"type", "AttackPart"}}}}}},
+                          {"Fire", {{"name", "Fire"}, {"components", {{{"type", "AttackPart"}}}}}},
+                          {"Aura", {{"name", "Aura"}}}};
+        tw.Load(json{{"objects", {QuestDb(), Player(), Obj("Ogre", {0, 0, 0}, comps)}},
+                     {"templates", templates}}
+                    .dump());
+        tw.Step();
+    }
+    MonsterBrain& Ai() { return tw.Get<MonsterBrain>("Ogre"); }
+    int Count(const std::string& name) {
+        int n = 0;
+        for (SceneObject* o : tw.world.Roots()) n += o->name() == name;
+        for (SceneObject* o : tw.Obj("Ogre").children()) n += o->name() == name;
+        return n;
+    }
+};
+
+TEST_F(ToolkitBrain, ItChasesWhatComesInRangeAndAttacksInReach) {
+    Arena(json::array());
+    EXPECT_TRUE(tw.Obj("Ogre").CompareTag("Enemy"));
+    EXPECT_EQ(Ai().followState, BState::Idle);
+    PlayerTo({0, 0, 6});
+    EXPECT_EQ(Ai().followState, BState::Moving);
+    PlayerTo({0, 0, 1.5f});
+    EXPECT_EQ(Ai().followState, BState::Pausing);
+    EXPECT_EQ(Count("Claw"), 1);
+    auto* claw = tw.world.FindByName("Claw")->GetComponent<AttackPart>();
+    EXPECT_EQ(claw->atk, 9);
+    EXPECT_EQ(claw->shooterTag, "Enemy");
+    EXPECT_EQ(claw->shooter.get(), &tw.Obj("Ogre"));
+    RpgGlobals::freezeAll = true;
+    tw.Step();
+    EXPECT_EQ(Ai().followState, BState::Idle);
+}
+
+TEST_F(ToolkitBrain, ItWandersOnlyWhileTheBrainIsIdle) {
+    Arena({{{"type", "PatrollingAiC"}, {"speed", 2}, {"idleDuration", 1}, {"moveDuration", 2}}});
+    auto& walk = tw.Get<PatrollingAiC>("Ogre");
+    tw.StepSeconds(0.9);
+    EXPECT_EQ(walk.state(), 0);
+    EXPECT_TRUE(tw.Get<LegacyAnimation>("Ogre").IsPlaying("idle"));
+    tw.StepSeconds(0.2);
+    EXPECT_EQ(walk.state(), 1) << "turned after idleDuration";
+    const glm::vec3 from = tw.Obj("Ogre").transform().position();
+    tw.StepSeconds(1.0);
+    EXPECT_NEAR(glm::distance(from, tw.Obj("Ogre").transform().position()), 2.0f, 0.1f);
+    EXPECT_TRUE(tw.Get<LegacyAnimation>("Ogre").IsPlaying("walk"));
+    tw.StepSeconds(1.1);
+    EXPECT_EQ(walk.state(), 0) << "stood after moveDuration";
+
+    // Chasing: the brain moves it, the wanderer keeps still.
+    tw.StepSeconds(1.1);
+    ASSERT_EQ(walk.state(), 1);
+    PlayerTo(tw.Obj("Ogre").transform().position() + glm::vec3(0, 0, 5));
+    const float w = walk.wait();
+    tw.Step(10);
+    EXPECT_FLOAT_EQ(walk.wait(), w);
+
+    RpgGlobals::freezeAll = true;
+    tw.Step();
+    EXPECT_EQ(walk.state(), 0);
+    EXPECT_FLOAT_EQ(walk.wait(), 0);
+}
+
+TEST_F(ToolkitBrain, ItCastsASkillEveryDelayAfterItsStartShowingTheCastEffect) {
+    json skill = {{"skillName", "Fireball"},  {"skillPrefab", {{"template", "Fire"}}},
+                  {"skillAnimation", "cast"}, {"castEffect", {{"template", "Aura"}}},
+                  {"castTime", 0.5},          {"delayTime", 1.0},
+                  {"spawnAtPlayer", true}};
+    Arena(
+        {{{"type", "MonsterSkillC"}, {"delay", 2}, {"skillDistance", 4.5}, {"skillSet", {skill}}}},
+        {{"detectRange", 10}, {"approachDistance", 0.5}});
+    auto& caster = tw.Get<MonsterSkillC>("Ogre");
+    PlayerTo({0, 0, 4});
+    tw.StepSeconds(1.4);
+    EXPECT_FALSE(caster.begun());
+    tw.StepSeconds(0.2);
+    EXPECT_TRUE(caster.begun());
+    tw.StepSeconds(2.0);  // the first delay
+    EXPECT_TRUE(caster.onSkill());
+    EXPECT_EQ(Count("Aura"), 1) << "the cast effect rides the enemy";
+    EXPECT_TRUE(tw.Get<LegacyAnimation>("Ogre").IsPlaying("cast"));
+    tw.StepSeconds(0.55);
+    EXPECT_EQ(Count("Aura"), 0) << "gone after castTime";
+    SceneObject* fire = tw.world.FindByName("Fire");
+    ASSERT_NE(fire, nullptr);
+    EXPECT_LT(glm::distance(fire->transform().position(), glm::vec3(0, 0, 4)), 0.5f)
+        << "spawned at the player";
+    tw.StepSeconds(1.0);
+    EXPECT_FALSE(caster.onSkill());
+
+    // Out of skillDistance the brain declines the cast.
+    tw.world.Destroy(fire);
+    PlayerTo({0, 0, 6});
+    tw.StepSeconds(3.0);
+    EXPECT_EQ(tw.world.FindByName("Fire"), nullptr);
 }
 
 }  // namespace

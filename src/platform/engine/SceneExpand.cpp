@@ -80,8 +80,12 @@ class Elsewhere {
 class Expander {
   public:
     Expander(const TypeRegistry& registry, SceneLibrary* library, const std::string& file,
-             std::vector<std::filesystem::path>* included)
-        : registry_(registry), library_(library), ctx_(registry, file), included_(included) {}
+             std::vector<std::filesystem::path>* included, SceneOrigins* origins)
+        : registry_(registry),
+          library_(library),
+          ctx_(registry, file),
+          included_(included),
+          origins_(origins) {}
 
     json Document(const json& doc) {
         json out = json::object();
@@ -89,11 +93,14 @@ class Expander {
         out["templates"] = json::object();
         out_ = &out;
         Part(doc, ctx_.file, nullptr, out["objects"], 0, true);
-        for (auto& o : out["objects"]) SubstituteObject(o);
-        // A published template keeps its "./" values: only an instance gives them a name.
-        inTemplates_ = true;
-        for (auto& [name, t] : out["templates"].items()) SubstituteObject(t);
-        inTemplates_ = false;
+        // Without a "$value" in any file read, the copies hold none either.
+        if (sawValueRef_) {
+            for (auto& o : out["objects"]) SubstituteObject(o);
+            // A published template keeps its "./" values: only an instance gives them a name.
+            inTemplates_ = true;
+            for (auto& [name, t] : out["templates"].items()) SubstituteObject(t);
+            inTemplates_ = false;
+        }
         if (out["templates"].empty()) out.erase("templates");
         return out;
     }
@@ -105,6 +112,7 @@ class Expander {
         if (!doc.is_object())
             ctx_.Fail(isScene ? "a scene file is an object with \"objects\""
                               : "an included file is an object with \"objects\"");
+        sawValueRef_ = sawValueRef_ || HasValueRef(doc);
         for (auto& [k, v] : doc.items())
             if (k != "objects" && k != "templates" && k != "include" && k != "values") {
                 LoadContext::Step s(ctx_, k);
@@ -212,7 +220,17 @@ class Expander {
         into.push_back(Object(j, sc, depth));
     }
 
-    json At() const { return json::array({ctx_.file, ctx_.Path()}); }
+    json At() {
+        if (!origins_) return json::array({ctx_.file, ctx_.Path()});
+        auto& files = origins_->files;
+        if (files.empty() || files[lastFile_] != ctx_.file) {
+            auto it = std::find(files.begin(), files.end(), ctx_.file);
+            if (it == files.end()) it = files.insert(files.end(), ctx_.file);
+            lastFile_ = static_cast<std::size_t>(it - files.begin());
+        }
+        origins_->entries.push_back({static_cast<std::uint32_t>(lastFile_), ctx_.Path()});
+        return origins_->entries.size() - 1;
+    }
 
     json Object(const json& j, const Scope& sc, int depth) {
         if (depth > kMaxSceneDepth)
@@ -314,6 +332,7 @@ class Expander {
             }
         if (templateStack_.size() > 64) ctx_.Fail("templates nest more than 64 deep");
         templateStack_.emplace_back(name, src.doc);
+        sawValueRef_ = sawValueRef_ || HasValueRef(*src.doc);
         static const Scope kLibraryOnly;
         json tree;
         {
@@ -428,6 +447,14 @@ class Expander {
         for (auto& child : o["children"]) SubstituteObject(child);
     }
 
+    bool ReadAt(const json& at, std::string& file, std::string& path) const {
+        if (origins_) return origins_->Read(at, file, path);
+        if (!at.is_array() || at.size() != 2) return false;
+        file = at[0].get<std::string>();
+        path = at[1].get<std::string>();
+        return true;
+    }
+
     // Points the context at where `holder[key]` was written.
     void SetAt(const json& holder, const std::string& key) {
         const json* at = nullptr;
@@ -435,9 +462,9 @@ class Expander {
             at = &(*over)[key];
         else if (auto a = holder.find("$at"); a != holder.end())
             at = &*a;
-        if (!at || !at->is_array() || at->size() != 2) return;
-        ctx_.file = (*at)[0].get<std::string>();
-        std::string path = (*at)[1].get<std::string>();
+        std::string file, path;
+        if (!at || !ReadAt(*at, file, path)) return;
+        ctx_.file = std::move(file);
         ctx_.pathParts().clear();
         if (path != "/") ctx_.pathParts().push_back(path.substr(1));
         if (!holder.contains("$over") || !holder["$over"].contains(key))
@@ -616,6 +643,9 @@ class Expander {
     SceneLibrary* library_;
     LoadContext ctx_;
     std::vector<std::filesystem::path>* included_;
+    SceneOrigins* origins_;
+    std::size_t lastFile_ = 0;
+    bool sawValueRef_ = false;
     json* out_ = nullptr;
     std::vector<std::unique_ptr<Scope>> scopes_;
     std::vector<json> parts_;
@@ -646,8 +676,22 @@ void Strip(json& v) {
 }  // namespace
 
 json ExpandScene(const TypeRegistry& registry, const json& doc, const std::string& file,
-                 SceneLibrary* library, std::vector<std::filesystem::path>* included) {
-    return Expander(registry, library, file, included).Document(doc);
+                 SceneLibrary* library, std::vector<std::filesystem::path>* included,
+                 SceneOrigins* origins) {
+    return Expander(registry, library, file, included, origins).Document(doc);
+}
+
+bool SceneOrigins::Read(const json& at, std::string& file, std::string& path) const {
+    if (at.is_array() && at.size() == 2 && at[0].is_string() && at[1].is_string()) {
+        file = at[0].get<std::string>();
+        path = at[1].get<std::string>();
+        return true;
+    }
+    if (!at.is_number_unsigned() || at.get<std::uint64_t>() >= entries.size()) return false;
+    const Entry& e = entries[at.get<std::size_t>()];
+    file = files[e.file];
+    path = e.path;
+    return true;
 }
 
 json StripOrigins(const json& doc) {

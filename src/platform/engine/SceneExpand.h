@@ -20,6 +20,7 @@
 // Every expanded object and component carries "$at": [file, JSON path] so
 // the stager's errors name where the content was written; overridden fields
 // carry theirs in "$over". StripOrigins removes both (scenes flatten).
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,8 +38,24 @@ inline constexpr int kMaxSceneDepth = 256;
 // Throws LoadError naming the file and JSON path. Without a library, includes
 // and library templates are unknown.
 // `included`, when given, receives every file included, once each.
+// Where expanded content was written, kept beside the document: a loader
+// hands one in and "$at" / "$over" entries become indices into `entries`
+// (small numbers cost nothing to build and free, where a [file, path] array
+// for every object and component costs more than the object itself).
+struct SceneOrigins {
+    struct Entry {
+        std::uint32_t file = 0;  // into files
+        std::string path;        // the JSON path, "/" for the file's root
+    };
+    std::vector<std::string> files;
+    std::vector<Entry> entries;
+    // The origin an "$at" / "$over" value names; false when it names none.
+    bool Read(const json& at, std::string& file, std::string& path) const;
+};
+
 json ExpandScene(const TypeRegistry& registry, const json& doc, const std::string& file,
-                 SceneLibrary* library, std::vector<std::filesystem::path>* included = nullptr);
+                 SceneLibrary* library, std::vector<std::filesystem::path>* included = nullptr,
+                 SceneOrigins* origins = nullptr);
 // A copy without the "$at" / "$over" bookkeeping.
 json StripOrigins(const json& doc);
 

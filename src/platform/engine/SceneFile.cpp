@@ -25,21 +25,40 @@ const std::vector<std::pair<std::string_view, int>>& LayerTable() {
     return table;
 }
 
-// An origin written by the expander: ["file", "/json/path"].
-bool ReadOrigin(const json& j, const char* key, std::string& file, std::vector<std::string>& path) {
+// An origin written by the expander: ["file", "/json/path"], or an index
+// into the origins kept beside the document; viewed in place.
+bool OriginOf(const SceneOrigins* origins, const json& at, std::string_view& file,
+              std::string_view& path) {
+    if (at.is_array()) {
+        if (at.size() != 2 || !at[0].is_string() || !at[1].is_string()) return false;
+        file = at[0].get_ref<const std::string&>();
+        path = at[1].get_ref<const std::string&>();
+        return true;
+    }
+    if (!origins || !at.is_number_unsigned() || at.get<std::uint64_t>() >= origins->entries.size())
+        return false;
+    const SceneOrigins::Entry& e = origins->entries[at.get<std::size_t>()];
+    file = origins->files[e.file];
+    path = e.path;
+    return true;
+}
+
+bool ReadOrigin(const SceneOrigins* origins, const json& j, const char* key, std::string& file,
+                std::vector<std::string>& path) {
     auto it = j.find(key);
-    if (it == j.end() || !it->is_array() || it->size() != 2) return false;
-    file = (*it)[0].get<std::string>();
+    std::string_view f, p;
+    if (it == j.end() || !OriginOf(origins, *it, f, p)) return false;
+    if (file != f) file.assign(f);
     path.clear();
-    const std::string p = (*it)[1].get<std::string>();
-    if (p != "/") path.push_back(p.substr(1));  // one step: the whole path
+    if (p != "/") path.emplace_back(p.substr(1));  // one step: the whole path
     return true;
 }
 
 // While in scope the context names where an expanded value was written.
+// Most origins name the file already in the context, so only the path moves.
 class OriginScope {
   public:
-    OriginScope(LoadContext& ctx, const json& holder, const char* key,
+    OriginScope(const SceneOrigins* origins, LoadContext& ctx, const json& holder, const char* key,
                 const std::string* field = nullptr)
         : ctx_(ctx) {
         const json* at = &holder;
@@ -49,24 +68,31 @@ class OriginScope {
             at = &*over;
             key = field->c_str();
         }
-        std::string file;
-        std::vector<std::string> path;
-        if (!ReadOrigin(*at, key, file, path)) return;
-        savedFile_ = std::exchange(ctx_.file, std::move(file));
-        savedPath_ = std::exchange(ctx_.pathParts(), std::move(path));
+        auto it = at->find(key);
+        std::string_view f, p;
+        if (it == at->end() || !OriginOf(origins, *it, f, p)) return;
         active_ = true;
+        if (ctx_.file != f) {
+            savedFile_ = std::exchange(ctx_.file, std::string(f));
+            fileMoved_ = true;
+        }
+        savedPath_ = std::move(ctx_.pathParts());
+        ctx_.pathParts().clear();
+        if (p != "/") ctx_.pathParts().emplace_back(p.substr(1));
     }
     ~OriginScope() {
         if (!active_) return;
-        ctx_.file = std::move(savedFile_);
+        if (fileMoved_) ctx_.file = std::move(savedFile_);
         ctx_.pathParts() = std::move(savedPath_);
     }
+    bool active() const { return active_; }
     OriginScope(const OriginScope&) = delete;
     OriginScope& operator=(const OriginScope&) = delete;
 
   private:
     LoadContext& ctx_;
     bool active_ = false;
+    bool fileMoved_ = false;
     std::string savedFile_;
     std::vector<std::string> savedPath_;
 };
@@ -95,12 +121,13 @@ json ParseSceneFile(const std::filesystem::path& file) {
 class SceneStager {
   public:
     SceneStager(World& world, const std::string& file, SceneLibrary* library,
-                const json* localTemplates)
+                const json* localTemplates, const SceneOrigins* origins)
         : world_(world),
           ctx_(world.registry(), file),
           file_(file),
           library_(library),
-          localTemplates_(localTemplates) {
+          localTemplates_(localTemplates),
+          origins_(origins) {
         ctx_.findTemplate = [this](std::string_view name) { return FindTemplate(name); };
     }
 
@@ -109,6 +136,8 @@ class SceneStager {
         if (!list.is_array()) ctx_.Fail("expected an array of objects");
         progress_ = progress;
         total_ = CountObjects(list);
+        ctx_.ids.reserve(ctx_.ids.size() + total_);
+        out_->all.reserve(out_->all.size() + total_);
         for (std::size_t i = 0; i < list.size(); ++i) {
             LoadContext::Step e(ctx_, i);
             out_->roots.push_back(&Object(list[i], nullptr));
@@ -117,7 +146,7 @@ class SceneStager {
 
     SceneObject& Object(const json& j, SceneObject* parent) {
         // The expander has checked the keys; what is left is plain.
-        OriginScope origin(ctx_, j, "$at");
+        OriginScope origin(origins_, ctx_, j, "$at");
         if (!j.is_object()) ctx_.Fail("expected an object");
         out_->all.push_back(std::make_unique<SceneObject>(world_, "Object"));
         SceneObject* o = out_->all.back().get();
@@ -175,14 +204,16 @@ class SceneStager {
     void Fields() {
         for (std::size_t n = 0; n < pending_.size(); ++n) {
             auto& p = pending_[n];
-            ctx_.file = p.file;
-            ctx_.pathParts() = p.path;
+            if (!p.origin || !ReadOrigin(origins_, *p.origin, "$at", ctx_.file, ctx_.pathParts())) {
+                ctx_.file = p.file;
+                ctx_.pathParts() = p.path;
+            }
             const TypeInfo& type = p.component->type();
             void* self = type.fromComponent(p.component);
             for (auto& [k, v] : p.doc->items()) {
                 if (k == "type" || k == "enabled" || k == "$at" || k == "$over") continue;
                 LoadContext::Step s(ctx_, k);
-                OriginScope origin(ctx_, *p.doc, nullptr, &k);
+                OriginScope origin(origins_, ctx_, *p.doc, nullptr, &k);
                 const FieldInfo* f = type.Field(k);
                 if (!f) ctx_.Fail(type.name + " has no field '" + k + "'");
                 f->read(self, v, ctx_);
@@ -202,7 +233,8 @@ class SceneStager {
     struct Pending {
         Component* component;
         const nlohmann::json* doc;
-        std::vector<std::string> path;
+        const nlohmann::json* origin;   // the component, when its "$at" names where it was read
+        std::vector<std::string> path;  // otherwise
         std::string file;
     };
 
@@ -212,12 +244,12 @@ class SceneStager {
         if (it == j.end()) return;
         LoadContext::Step s(ctx_, key);
         const std::string field = key;
-        OriginScope origin(ctx_, j, nullptr, &field);
+        OriginScope origin(origins_, ctx_, j, nullptr, &field);
         f(*it);
     }
 
     void NewComponent(SceneObject& o, const json& j) {
-        OriginScope origin(ctx_, j, "$at");
+        OriginScope origin(origins_, ctx_, j, "$at");
         if (!j.is_object()) ctx_.Fail("expected a component object with a \"type\"");
         if (!j.contains("type")) ctx_.Fail("a component needs a \"type\"");
         std::string typeName;
@@ -238,17 +270,20 @@ class SceneStager {
         if (j.contains("enabled")) {
             LoadContext::Step s(ctx_, "enabled");
             const std::string field = "enabled";
-            OriginScope over(ctx_, j, nullptr, &field);
+            OriginScope over(origins_, ctx_, j, nullptr, &field);
             c.enabled_ = codec::ReadBool(j["enabled"], ctx_);
         }
-        pending_.push_back({&c, &j, ctx_.pathParts(), ctx_.file});
+        if (origin.active())
+            pending_.push_back({&c, &j, &j, {}, {}});
+        else
+            pending_.push_back({&c, &j, nullptr, ctx_.pathParts(), ctx_.file});
     }
 
     std::shared_ptr<SceneObject> FindTemplate(std::string_view name) {
         if (auto it = staged_.find(name); it != staged_.end()) return it->second;
         if (localTemplates_ && localTemplates_->contains(name)) {
             // A file's own template: staged with ids of its own.
-            SceneStager inner(world_, file_, library_, localTemplates_);
+            SceneStager inner(world_, file_, library_, localTemplates_, origins_);
             inner.ctx().pathParts() = {"templates", std::string(name)};
             SceneObject& root = inner.Object((*localTemplates_)[std::string(name)], nullptr);
             inner.Fields();
@@ -282,6 +317,7 @@ class SceneStager {
     std::string file_;
     SceneLibrary* library_;
     const json* localTemplates_;
+    const SceneOrigins* origins_;
     std::unique_ptr<StagedScene> out_ = std::make_unique<StagedScene>();
     std::vector<Pending> pending_;
     std::map<std::string, std::shared_ptr<SceneObject>, std::less<>> staged_;
@@ -292,9 +328,10 @@ class SceneStager {
 std::unique_ptr<StagedScene> StageSceneJson(World& world, const json& doc, const std::string& file,
                                             SceneLibrary* library,
                                             const std::function<void(float)>& progress) {
-    const json expanded = ExpandScene(world.registry(), doc, file, library);
+    SceneOrigins origins;
+    const json expanded = ExpandScene(world.registry(), doc, file, library, nullptr, &origins);
     const json* templates = expanded.contains("templates") ? &expanded["templates"] : nullptr;
-    SceneStager stager(world, file, library, templates);
+    SceneStager stager(world, file, library, templates, &origins);
     stager.Objects(expanded["objects"], progress);
     stager.Fields();
     if (progress) progress(1.0f);

@@ -126,6 +126,20 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDisp
     Impl& m = *static_cast<Dispatcher&>(d).impl;
     auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    // Asleep or static on both sides (most pairs of a town at rest): Bullet
+    // does nothing with the pair and its contacts stay as they were, so skip
+    // the entry lookups; a volume pair still hands over its standing manifold.
+    if (!a->isActive() && !b->isActive()) {
+        if (pair.m_algorithm && ((a->getCollisionFlags() | b->getCollisionFlags()) &
+                                 btCollisionObject::CF_NO_CONTACT_RESPONSE)) {
+            btManifoldArray& found = m.manifolds;
+            found.resize(0);
+            pair.m_algorithm->getAllContactManifolds(found);
+            for (int k = 0; k < found.size(); ++k) m.volumeManifolds.push_back(found[k]);
+            found.resize(0);
+        }
+        return;
+    }
     std::uint8_t fa = m.hot[static_cast<std::size_t>(a->getUserIndex())].flags;
     std::uint8_t fb = m.hot[static_cast<std::size_t>(b->getUserIndex())].flags;
     btManifoldArray& manifolds = m.manifolds;

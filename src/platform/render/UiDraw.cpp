@@ -8,6 +8,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "platform/engine/Ui.h"
+#include "platform/render/UiIcons.h"
 
 namespace dog {
 namespace {
@@ -69,6 +70,79 @@ glm::vec4 Tint(glm::vec4 c, float k) {
     return {c.r * k, c.g * k, c.b * k, c.a};
 }
 
+bool HasLabel(const SceneObject& o) {
+    for (const SceneObject* child : o.children())
+        if (child->activeInHierarchy())
+            if (auto* t = child->GetComponent<Text>(); t && !t->text.empty()) return true;
+    return false;
+}
+
+// Images are game pieces, not bare rectangles: rounded panels, pills for
+// thin bars, discs and icons by sprite name, and a raised edge on buttons.
+// Only a cover over the whole screen keeps square corners.
+void DrawImage(ImDrawList& list, const Image& image, const Rect& r, glm::vec4 color,
+               glm::vec2 screen, bool pressed) {
+    const SceneObject& o = image.object();
+    const SpriteStyle style = ParseSprite(image.sprite);
+    const bool cover =
+        r.x <= 0.5f && r.y <= 0.5f && r.x + r.w >= screen.x - 0.5f && r.y + r.h >= screen.y - 0.5f;
+    const float shortSide = std::min(r.w, r.h);
+    float rounding = 0.0f;
+    if (style.round)
+        rounding = shortSide * 0.5f;
+    else if (!cover)
+        rounding = shortSide < 12.0f ? shortSide * 0.5f : std::min(shortSide * 0.2f, 16.0f);
+    const ImU32 c = Colour(color);
+    // A round image is the disc inside its rectangle.
+    Rect shape = r;
+    if (style.round)
+        shape = {r.center().x - shortSide / 2, r.center().y - shortSide / 2, shortSide, shortSide};
+
+    const bool raised = (o.GetComponent<Button>() || o.GetComponent<PointerEvents>()) && !cover &&
+                        shortSide > 16.0f;
+    const float lift = raised && !pressed ? std::min(4.0f, shortSide * 0.05f) : 0.0f;
+    if (raised && lift > 0)
+        list.AddRectFilled(V(shape.x, shape.y + lift),
+                           V(shape.x + shape.w, shape.y + shape.h + lift),
+                           Colour(Tint(color, 0.6f)), rounding);
+
+    // Every image shows its fill amount; a Simple one fills sideways.
+    const float amount = image.fillAmount();
+    const FillMethod method =
+        image.imageType == ImageType::Filled ? image.fillMethod : FillMethod::Horizontal;
+    if (amount < 1.0f) {
+        if (amount > 0) {
+            if (method == FillMethod::Horizontal || method == FillMethod::Vertical) {
+                Rect f = LinearFill(shape, method, image.fillOrigin, amount);
+                list.AddRectFilled(V(f.x, f.y), V(f.x + f.w, f.y + f.h), c,
+                                   std::min(rounding, std::min(f.w, f.h) * 0.5f));
+            } else {
+                RadialFill(list, shape, method, image.fillOrigin, amount, c);
+            }
+        }
+        return;
+    }
+    if (cover && color.a >= 1.0f) {
+        // A backdrop reads better lit from above than as one flat colour.
+        const ImU32 top = Colour(glm::min(Tint(color, 1.18f), glm::vec4(1.0f)));
+        const ImU32 bottom = Colour(Tint(color, 0.72f));
+        list.AddRectFilledMultiColor(V(shape.x, shape.y), V(shape.x + shape.w, shape.y + shape.h),
+                                     top, top, bottom, bottom);
+    } else {
+        list.AddRectFilled(V(shape.x, shape.y), V(shape.x + shape.w, shape.y + shape.h), c,
+                           rounding);
+    }
+    if (!image.sprite.empty() && shape.w > 4 && shape.h > 4)
+        list.AddRect(V(shape.x + 1, shape.y + 1), V(shape.x + shape.w - 1, shape.y + shape.h - 1),
+                     Colour(Tint(color, 0.7f)), rounding, 0, 2.0f);
+    if (!style.icon.empty()) {
+        const bool label = HasLabel(o);
+        const float size = shortSide * (label ? 0.4f : 0.52f);
+        const glm::vec2 at = {shape.center().x,
+                              label ? shape.y + shape.h * 0.38f : shape.center().y};
+        DrawUiIcon(list, style.icon, at, size, Colour(glm::vec4(1, 1, 1, color.a)));
+    }
+}
 }  // namespace
 
 ImFont* UiFonts::For(float px) const {
@@ -155,32 +229,7 @@ void UiRenderer::Draw(World& world, ImDrawList& list, const UiFonts& fonts, glm:
                     color = glm::min(Tint(color, 1.12f) + glm::vec4(0.04f, 0.04f, 0.04f, 0),
                                      glm::vec4(1.0f));
             }
-            if (color.a > 0) {
-                const ImU32 c = Colour(color);
-                const bool sprite = !image->sprite.empty();
-                const float rounding = sprite ? std::min(std::min(r.w, r.h) * 0.18f, 18.0f) : 0.0f;
-                // Every image shows its fill amount; a Simple one fills sideways.
-                const float amount = image->fillAmount();
-                const FillMethod method = image->imageType == ImageType::Filled
-                                              ? image->fillMethod
-                                              : FillMethod::Horizontal;
-                if (amount < 1.0f) {
-                    if (amount > 0) {
-                        if (method == FillMethod::Horizontal || method == FillMethod::Vertical) {
-                            Rect f = LinearFill(r, method, image->fillOrigin, amount);
-                            list.AddRectFilled(V(f.x, f.y), V(f.x + f.w, f.y + f.h), c, rounding);
-                        } else {
-                            RadialFill(list, r, method, image->fillOrigin, amount, c);
-                        }
-                    }
-                } else {
-                    list.AddRectFilled(V(r.x, r.y), V(r.x + r.w, r.y + r.h), c, rounding);
-                    // A named sprite has no picture here: a rounded panel with a rim reads as one.
-                    if (sprite && r.w > 4 && r.h > 4)
-                        list.AddRect(V(r.x + 1, r.y + 1), V(r.x + r.w - 1, r.y + r.h - 1),
-                                     Colour(Tint(color, 0.7f)), rounding, 0, 2.0f);
-                }
-            }
+            if (color.a > 0) DrawImage(list, *image, r, color, screen, pressed == &o);
         } else if (auto* text = dynamic_cast<Text*>(g)) {
             const Canvas* canvas = RootCanvas(o);
             float scale = canvas ? canvas->ScaleFactor(screen) : 1.0f;

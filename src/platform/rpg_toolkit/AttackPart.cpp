@@ -23,15 +23,18 @@ bool AttackPart::Hit(SceneObject& target) {
     if (!Opposes(target)) return false;
     auto* status = target.GetComponent<CharacterStatus>();
     if (!status) return false;
-    status->TakeDamage(totalAttack());
+    status->TakeDamage(totalAttack(), element);
     world().SendMessage(target, "Flinch", Value(Ref<SceneObject>(&object())));
     return true;
 }
 
 void AttackPart::OnVolumeEnter(Collider& other) {
-    if (!Hit(other.object())) return;
+    // Destruction waits for the end of the step; until then a spent part is inert.
+    if (spent_ || !Hit(other.object())) return;
     if (hitEffect) world().Instantiate(hitEffect, transform().position(), transform().rotation());
-    if (!penetrate) world().Destroy(&object());
+    if (penetrate) return;
+    spent_ = true;
+    world().Destroy(&object());
 }
 
 void AttackPart::ExplosionDamage() {
@@ -46,6 +49,7 @@ void AttackPart::Describe(TypeBuilder<AttackPart>& t) {
     t.Field("atk", &A::atk)
         .Field("matk", &A::matk)
         .Field("attackType", &A::attackType)
+        .Field("element", &A::element)
         .Field("shooterTag", &A::shooterTag)
         .Field("shooter", &A::shooter)
         .Field("hitEffect", &A::hitEffect)

@@ -5,8 +5,10 @@
 // Contract:
 //   A body entering the object's volume whose tag is on the other side
 //   ("Enemy" against "Player"/"Ally" and the reverse) and that has a
-//   CharacterStatus takes totalAttack() damage and gets "Flinch" (no receiver
-//   needed); hitEffect is left there; unless penetrate the object ends.
+//   CharacterStatus takes totalAttack() damage of `element` and gets "Flinch"
+//   (no receiver needed); hitEffect is left there; unless penetrate the object
+//   ends, and hits nothing more even when it touched several bodies in the
+//   same step. A penetrating part hits on every entry.
 //   ExplosionDamage() leaves bombEffect and damages every opposing character
 //   within bombRadius.
 #include <string>
@@ -22,6 +24,7 @@ class AttackPart : public Component {
   public:
     int atk = 0, matk = 0;
     AttackKind attackType = AttackKind::Physic;
+    int element = 0;  // index into the target's elementEffective
     std::string shooterTag = "Player";
     Ref<SceneObject> shooter;  // the owner
     TemplateRef hitEffect;
@@ -40,6 +43,7 @@ class AttackPart : public Component {
 
   private:
     bool Hit(SceneObject& target);
+    bool spent_ = false;  // a non-penetrating part that already hit
 };
 
 }  // namespace dog

@@ -3,12 +3,20 @@
 #include <algorithm>
 
 #include "platform/engine/World.h"
+#include "platform/rpg_toolkit/RpgPlayerRig.h"
 
 namespace dog {
+
+CharacterStatus* CharacterStatus::Of(const SceneObject& character) {
+    if (auto* rig = character.GetComponentInChildren<RpgPlayerRig>(true))
+        if (auto* s = rig->GetComponent<CharacterStatus>()) return s;
+    return character.GetComponentInChildren<CharacterStatus>(true);
+}
 
 void CharacterStatus::OnFirstRun() {
     if (!characterName.empty()) object().SetName(characterName);
     CalculateStatus();
+    OnStarted();
 }
 
 void CharacterStatus::CalculateStatus() {
@@ -69,12 +77,17 @@ void CharacterStatus::ApplyBuff(int id, float seconds, int amount) {
         seconds);
 }
 
-std::string CharacterStatus::TakeDamage(int amount) {
+std::string CharacterStatus::TakeDamage(int amount, int element) {
     if (dead) return std::to_string(amount);
     if (dodge) return "Evaded";
     if (immortal) return "Invulnerable";
     if (block) return "Guard";
-    const int d = std::max(1, amount - totalDef);
+    if (autoGuard > 0 && world().random().Range(0, 100) <= autoGuard) return "Guard";
+    // An element without an entry takes full damage.
+    const bool known = element >= 0 && element < static_cast<int>(elementEffective.size());
+    const long long product =
+        static_cast<long long>(amount - totalDef) * (known ? elementEffective[element] : 100);
+    const int d = product < 100 ? 1 : static_cast<int>(product / 100);
     health -= d;
     OnHealthChanged();
     if (health <= 0) {
@@ -86,9 +99,17 @@ std::string CharacterStatus::TakeDamage(int amount) {
     return std::to_string(d);
 }
 
+void CharacterStatus::AddHealth(int amount) {
+    health += amount;
+}
+
+void CharacterStatus::LeaveDeathBody() {
+    if (deathBody) world().Instantiate(deathBody, transform().position(), transform().rotation());
+}
+
 void CharacterStatus::Die() {
     if (!sendMsgWhenDead.empty()) world().SendMessage(object(), sendMsgWhenDead);
-    if (deathBody) world().Instantiate(deathBody, transform().position(), transform().rotation());
+    LeaveDeathBody();
     world().Destroy(&object());
 }
 
@@ -127,11 +148,14 @@ void CharacterStatus::Describe(TypeBuilder<CharacterStatus>& t) {
         .Field("block", &S::block)
         .Field("freeze", &S::freeze)
         .Field("silence", &S::silence)
+        .Field("autoGuard", &S::autoGuard)
+        .Field("elementEffective", &S::elementEffective)
         .Field("deathBody", &S::deathBody)
         .Field("sendMsgWhenDead", &S::sendMsgWhenDead)
         .Field("spawnPointName", &S::spawnPointName)
         .Op("CalculateStatus", &S::CalculateStatus)
         .Op("GainEXP", &S::GainEXP)
+        .Op("AddHealth", &S::AddHealth)
         .Op("Die", &S::Die);
 }
 

@@ -14,13 +14,21 @@
 //                      defence), 3 brave (attack), 4 faith (magic attack) adds
 //                      n to that total for s game seconds; again restarts it
 //                      with the new n. Other ids do nothing.
-//   TakeDamage(n)      a dead character takes nothing ("n"); dodge "Evaded",
-//                      immortal "Invulnerable", block "Guard"; otherwise
-//                      d = n - totalDef, at least 1, comes off health; at 0 the
-//                      character dies. Returns the pop-up text (d in decimal).
+//   TakeDamage(n, e)   a dead character takes nothing ("n"); dodge "Evaded",
+//                      immortal "Invulnerable", block "Guard", and so does a
+//                      roll of 0..99 at most autoGuard; otherwise
+//                      d = (n - totalDef) * elementEffective[e] / 100, or 1 when
+//                      that product is below 100, comes off health; at 0 the
+//                      character is switched off, marked dead and dies.
+//                      Returns the pop-up text (d in decimal).
+//   AddHealth(n)       health grows by n, with no cap.
 //   Die()              sends sendMsgWhenDead (no receiver needed), leaves a
 //                      copy of deathBody at its pose and destroys its object.
+//
+// A status switched off (SetEnabled(false)) still takes damage when called:
+// only its hooks stop.
 #include <string>
+#include <vector>
 
 #include "platform/engine/Codecs.h"
 #include "platform/engine/TypeRegistry.h"
@@ -41,22 +49,33 @@ class CharacterStatus : public Component {
     int statusPoint = 0, skillPoint = 0;  // unspent
     bool dead = false, immortal = false, dodge = false, block = false;
     bool freeze = false, silence = false;  // abnormal states brains test
-    TemplateRef deathBody;                 // left where the character died
-    std::string sendMsgWhenDead;           // message to its own object at death
-    std::string spawnPointName;            // where a scene change places it
+    int autoGuard = 0;                     // hidden stat: percent chance to guard a hit
+    // Damage taken per element (Normal, Fire, Ice, Earth, Lightning), percent.
+    std::vector<int> elementEffective = std::vector<int>(5, 100);
+    TemplateRef deathBody;        // left where the character died
+    std::string sendMsgWhenDead;  // message to its own object at death
+    std::string spawnPointName;   // where a scene change places it
+
+    // The status that keeps a player's level, experience and save: the one on
+    // its rig when a rig rides it (its own status then only fights), else its
+    // own or the first below it.
+    static CharacterStatus* Of(const SceneObject& character);
 
     virtual void CalculateStatus();
     void GainEXP(int amount);
     void Heal(int hp, int mp);
     void ApplyBuff(int id, float seconds, int amount);
-    std::string TakeDamage(int amount);
+    std::string TakeDamage(int amount, int element = 0);
+    virtual void AddHealth(int amount);
     virtual void Die();
 
     void OnFirstRun() override;
     static void Describe(TypeBuilder<CharacterStatus>& t);
 
   protected:
-    virtual void OnHealthChanged() {}  // after damage came off health
+    virtual void OnStarted() {}        // at first run, once the totals are known
+    virtual void OnHealthChanged() {}  // after damage came off health, before any death
+    void LeaveDeathBody();             // the copy of deathBody, when set
 
   private:
     int* BuffField(int id);

@@ -22,8 +22,7 @@ void QuestData::GrantRewards(int id, SceneObject& player) const {
         for (int item : r->rewardItemId) bag->AddItem(item, 1);
         for (int eq : r->rewardEquipmentId) bag->AddEquipment(eq);
     }
-    if (auto* status = player.GetComponentInChildren<CharacterStatus>(true))
-        status->GainEXP(r->rewardExp);
+    if (auto* status = CharacterStatus::Of(player)) status->GainEXP(r->rewardExp);
 }
 
 QuestData* QuestData::On(const SceneObject* holder) {

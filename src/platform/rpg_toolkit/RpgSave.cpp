@@ -53,7 +53,7 @@ void LoadSparse(SettingsStore& s, const std::string& prefix, std::vector<int>& v
 // One commit for the whole save, so a kill part way never mixes two saves.
 void RpgSave::Save(SettingsStore& s, const SceneObject& player) {
     SettingsStore::Batch b;
-    if (auto* st = player.GetComponentInChildren<CharacterStatus>(true)) {
+    if (auto* st = CharacterStatus::Of(player)) {
         b.Int("RpgLevel", st->level)
             .Int("RpgEXP", st->exp)
             .Int("RpgMaxEXP", st->maxExp)
@@ -77,8 +77,7 @@ void RpgSave::Save(SettingsStore& s, const SceneObject& player) {
 }
 
 void RpgSave::Load(SettingsStore& s, SceneObject& player) {
-    if (auto* st = player.GetComponentInChildren<CharacterStatus>(true);
-        st && s.HasKey("RpgLevel")) {
+    if (auto* st = CharacterStatus::Of(player); st && s.HasKey("RpgLevel")) {
         st->level = s.GetInt("RpgLevel");
         st->exp = s.GetInt("RpgEXP");
         st->maxExp = s.GetInt("RpgMaxEXP", st->maxExp);

@@ -5,6 +5,7 @@
 #include "platform/rpg_toolkit/CharacterStatus.h"
 #include "platform/rpg_toolkit/InteractionPrompt.h"
 #include "platform/rpg_toolkit/Inventory.h"
+#include "platform/rpg_toolkit/MonsterBrain.h"
 #include "platform/rpg_toolkit/OrbitCamera.h"
 #include "platform/rpg_toolkit/QuestData.h"
 #include "platform/rpg_toolkit/QuestLog.h"
@@ -44,6 +45,12 @@ void RegisterRpgToolkit(TypeRegistry& r) {
     r.Register<SkillWindow>("SkillWindow");
     r.Register<RpgMenu>("RpgMenu");
     r.Register<RpgPlayerRig>("RpgPlayerRig");
+    using BrainState = MonsterBrain::BrainState;
+    r.Enum<BrainState>("BrainState", {{"Moving", BrainState::Moving},
+                                      {"Pausing", BrainState::Pausing},
+                                      {"Idle", BrainState::Idle},
+                                      {"Patrol", BrainState::Patrol}});
+    r.Register<MonsterBrain>("MonsterBrain");
 }
 
 }  // namespace dog

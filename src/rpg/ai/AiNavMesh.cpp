@@ -8,6 +8,7 @@
 #include "platform/engine/LegacyAnimation.h"
 #include "platform/engine/World.h"
 #include "platform/navigation/NavAgent.h"
+#include "platform/navigation/NavMesh.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -147,8 +148,12 @@ void AiNavMesh::FindClosest() {
 }
 
 void AiNavMesh::PathFinding(glm::vec3 target) {
-    // Off the mesh (or no mesh near the target) the agent stays put.
-    if (agent_) agent_->SetDestination(target);
+    if (!agent_ || agent_->SetDestination(target)) return;
+    // A target off the mesh (on a roof, across water) is waited for at the
+    // mesh's nearest point within our detection range; farther, we stay put.
+    glm::vec3 edge;
+    if (world().System<NavMesh>().SamplePosition(target, detectRange, edge))
+        agent_->SetDestination(edge);
 }
 
 void AiNavMesh::Halt() {

@@ -2,12 +2,14 @@
 
 #include "platform/physics/Collider.h"
 #include "platform/rpg_toolkit/CharacterStatus.h"
+#include "rpg/combat/CombatTypes.h"
 
 namespace dog {
 
 void DamageAreaC::OnVolumeEnter(Collider& other) {
     if (!other.object().CompareTag("Player")) return;
-    if (auto* status = other.GetComponent<CharacterStatus>()) status->TakeDamage(damage);
+    if (auto* status = other.GetComponent<CharacterStatus>())
+        status->TakeDamage(damage, static_cast<int>(Elementala::Normal));
 }
 
 void DamageAreaC::Describe(TypeBuilder<DamageAreaC>& t) {

@@ -4,9 +4,16 @@
 #if DOG_HAS_RENDER
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
 #include <imgui.h>
 
 #include "platform/render/UiDraw.h"
+#include "platform/render/UiIcons.h"
+#include "support/SourcePaths.h"
 #include "support/TestWorld.h"
 
 namespace dog {
@@ -136,8 +143,53 @@ TEST_F(UiTextTest, EveryImageShowsItsFillAmount) {
             x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
         }
         got.w = x1 - got.x, got.h = y1 - got.y;
-        EXPECT_EQ(got, c.want) << c.image << " fill " << c.fill;
+        // Rounded corners are anti-aliased: their fringe reaches half a pixel out.
+        const std::string what = std::string(c.image) + " fill " + std::to_string(c.fill);
+        EXPECT_NEAR(got.x, c.want.x, 1.0f) << what;
+        EXPECT_NEAR(got.y, c.want.y, 1.0f) << what;
+        EXPECT_NEAR(got.w, c.want.w, 2.0f) << what;
+        EXPECT_NEAR(got.h, c.want.h, 2.0f) << what;
     }
+}
+
+TEST(UiSprites, NameAShapeAndAnIcon) {
+    struct Case {
+        const char* sprite;
+        bool round;
+        const char* icon;
+    } cases[] = {{"", false, ""},
+                 {"panel", false, ""},
+                 {"round", true, ""},
+                 {"icon-pause", false, "pause"},
+                 {"round-icon-jump", true, "jump"},
+                 {"roundicon-run", true, "run"}};
+    for (const Case& c : cases) {
+        SpriteStyle s = ParseSprite(c.sprite);
+        EXPECT_EQ(s.round, c.round) << c.sprite;
+        EXPECT_EQ(s.icon, c.icon) << c.sprite;
+    }
+}
+
+// A misspelt icon would draw a blank button, so every icon a scene names must exist.
+TEST(UiSprites, EveryIconTheScenesNameIsDrawable) {
+    const std::regex sprite("\"sprite\"\\s*:\\s*\"([^\"]*)\"");
+    int icons = 0;
+    for (const auto& e :
+         std::filesystem::recursive_directory_iterator(test::SourceDir() + "/scenes")) {
+        if (e.path().extension() != ".json") continue;
+        std::ifstream in(e.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string s = text.str();
+        for (std::sregex_iterator m(s.begin(), s.end(), sprite), end; m != end; ++m) {
+            const std::string name = (*m)[1].str();
+            SpriteStyle style = ParseSprite(name);
+            if (style.icon.empty()) continue;
+            ++icons;
+            EXPECT_TRUE(IsUiIcon(style.icon)) << e.path() << ": " << (*m)[1];
+        }
+    }
+    EXPECT_GT(icons, 0);
 }
 
 }  // namespace

@@ -11,9 +11,14 @@
 #include "activities/GiftBox.h"
 #include "activities/ManageSwings.h"
 #include "activities/Octaswing.h"
+#include "activities/RaceDogs_Active.h"
+#include "activities/RaceFinishPoint.h"
+#include "activities/RaceFinishPointTwo.h"
+#include "activities/Race_Mode_Cutscene.h"
 #include "activities/Randomnly_SpawnObjects.h"
 #include "activities/RideGate.h"
 #include "activities/SwingGift.h"
+#include "activities/Three_Two_One_Go.h"
 
 namespace dog {
 
@@ -32,6 +37,11 @@ void RegisterActivities(TypeRegistry& registry) {
     registry.Register<FarisWheel>("FarisWheel");
     registry.Register<FariesEvent>("FariesEvent");
     registry.Register<RideGate>("RideGate");
+    registry.Register<RaceDogs_Active>("RaceDogs_Active");
+    registry.Register<Race_Mode_Cutscene>("Race_Mode_Cutscene");
+    registry.Register<Three_Two_One_Go>("Three_Two_One_Go");
+    registry.Register<RaceFinishPoint>("RaceFinishPoint");
+    registry.Register<RaceFinishPointTwo>("RaceFinishPointTwo");
 }
 
 }  // namespace dog

@@ -34,13 +34,19 @@ void AppOpenManager::ShowAdIfReady() {
     }
     if (!subscribed_) {
         subscribed_ = true;
+        // Full-screen like the others: the front's own app-open ad keeps away
+        // while it is up and for the 3 s after.
         auto showBanner = [](AppOpenManager&) {
             if (MaxSDKManager* max = MaxSDKManager::instance.get()) max->ShowTopBanner();
+            if (MediationManager* front = MediationManager::Instance.get())
+                front->EnableAppOpenStateAfterDelay();
         };
         sdk.AppOpen.OnAdHiddenEvent +=
             Hop(*this, [showBanner](AppOpenManager& a, std::string, AdInfo) { showBanner(a); });
         sdk.AppOpen.OnAdDisplayedEvent += Hop(*this, [](AppOpenManager&, std::string, AdInfo) {
             if (MaxSDKManager* max = MaxSDKManager::instance.get()) max->HideTopBanner();
+            if (MediationManager* front = MediationManager::Instance.get())
+                front->SuppressAppOpenAds();
         });
         sdk.AppOpen.OnAdDisplayFailedEvent +=
             Hop(*this,

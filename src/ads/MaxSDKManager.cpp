@@ -102,7 +102,7 @@ void MaxSDKManager::InitializeInterstitialAds() {
     e.OnAdRevenuePaidEvent +=
         Hop(*this, [](X& x, std::string, AdInfo info) { LogAdImpression(x.world(), info); });
     e.OnAdDisplayedEvent += Hop(*this, [](X&, std::string, AdInfo) {
-        if (MediationManager* front = Front()) front->showAppOpenAd = true;
+        if (MediationManager* front = Front()) front->SuppressAppOpenAds();
     });
     LoadInterstitial();
 }
@@ -143,14 +143,22 @@ void MaxSDKManager::InitializeRewardedAds() {
         x.LoadRewardedAd();
     });
     e.OnAdDisplayedEvent += Hop(*this, [](X& x, std::string, AdInfo) {
-        if (MediationManager* front = Front()) front->showAppOpenAd = true;
+        if (MediationManager* front = Front()) front->SuppressAppOpenAds();
+        x.rewardOwed_ = true;
         x.world().console().Log("Rewarded ad displayed");
     });
     e.OnAdHiddenEvent += Hop(*this, [](X& x, std::string, AdInfo) {
         if (MediationManager* front = Front()) front->EnableAppOpenStateAfterDelay();
         x.LoadRewardedAd();
     });
+    // A displayed ad owes at most one reward, before or after it is hidden; a
+    // report beyond that is the SDK repeating itself. The SDK names no show, so a
+    // reward is the last displayed ad's until the next one is displayed.
     e.OnAdReceivedRewardEvent += Hop(*this, [](X& x, std::string, Reward, AdInfo) {
+        if (!x.rewardOwed_)
+            return x.world().console().Log(
+                "Rewarded ad reported a reward it does not owe; ignored");
+        x.rewardOwed_ = false;
         if (auto cb = x.CallBack) cb();
     });
     e.OnAdRevenuePaidEvent += Hop(*this, [](X& x, std::string, AdInfo info) {

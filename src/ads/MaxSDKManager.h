@@ -57,6 +57,7 @@ class MaxSDKManager : public Component {
     void ShowToast(std::string text);
 
     bool configured_ = false;
+    bool rewardOwed_ = false;  // the last displayed rewarded ad has not rewarded yet
 };
 
 }  // namespace dog

@@ -201,8 +201,11 @@ void MediationManager::AdsInitilize() {
     }
     PrimaryAdSdk* primary = &sdk();
     Ref<MediationManager> self(this);
-    primary->Initialize([primary, self](InitializationStatus) {
-        primary->RunOnMainLoop([self] {
+    World* w = &world();
+    const std::thread::id mainLoop = std::this_thread::get_id();
+    primary->Initialize([primary, self, w, mainLoop](InitializationStatus) {
+        primary->RunOnMainLoop([self, w, mainLoop] {
+            ads::CheckMainLoop(*w, mainLoop, "the ad start-up step");
             if (MediationManager* m = self.get()) m->InitializationStep();
         });
     });
@@ -387,7 +390,7 @@ void MediationManager::HideNAtiveBannerAd4_Failed() {
 
 void MediationManager::RequestInterstitial(const InterstitialSlot& slot) {
     PrintStatus(fmt::format("Requesting Interstitial ad {}.", slot.n));
-    if (auto& ad = this->*slot.ad) ad->Destroy();
+    DestroyUnlessOnScreen(this->*slot.ad);
     const InterstitialSlot* row = &slot;
     sdk().LoadInterstitial(
         this->*slot.unit, AdRequest::Builder().Build(),
@@ -398,12 +401,14 @@ void MediationManager::RequestInterstitial(const InterstitialSlot& slot) {
             if (!ad) return m.PrintStatus("Interstitial ad failed to load.");
             m.PrintStatus("Interstitial ad loaded.");
             m.*row->ad = ad;
+            const FullScreenAd* raw = ad.get();
             ad->OnAdFullScreenContentOpened += Hop(m, [](M& f) {
                 f.PrintStatus("Interstitial ad opening.");
-                f.showAppOpenAd = true;
+                f.SuppressAppOpenAds();
             });
-            ad->OnAdFullScreenContentClosed += Hop(m, [row](M& f) {
+            ad->OnAdFullScreenContentClosed += Hop(m, [row, raw](M& f) {
                 f.PrintStatus("Interstitial ad closed.");
+                f.LeftScreen(raw);
                 f.Invoke("enableAppOpenState", 3.0);
                 f.Invoke(row->requestOp, 5.0);
             });
@@ -411,8 +416,9 @@ void MediationManager::RequestInterstitial(const InterstitialSlot& slot) {
                 Hop(m, [](M& f) { f.PrintStatus("Interstitial ad recorded an impression."); });
             ad->OnAdClicked +=
                 Hop(m, [](M& f) { f.PrintStatus("Interstitial ad recorded a click."); });
-            ad->OnAdFullScreenContentFailed += Hop(m, [](M& f, AdError err) {
+            ad->OnAdFullScreenContentFailed += Hop(m, [raw](M& f, AdError err) {
                 f.PrintStatus("Interstitial ad failed to show with error: " + err.GetMessage());
+                f.LeftScreen(raw);
             });
             ad->OnAdPaid += Hop(m, [](M& f, AdValue v) {
                 f.PrintStatus(PaidLine("Interstitial ad received a paid event.", v));
@@ -432,6 +438,7 @@ void MediationManager::RequestAndLoadInterstitialAd2_NextLvlBtn() {
 void MediationManager::ShowInterstitial(const InterstitialSlot& slot) {
     auto& ad = this->*slot.ad;
     if (ad && ad->CanShowAd()) {
+        onScreen_.push_back(ad);
         ad->Show();
         return;
     }
@@ -458,7 +465,7 @@ void MediationManager::ShowInterstalByPriority(int num) {
 // ---- Rewarded -------------------------------------------------------------------------------
 
 void MediationManager::RequestRewarded(const RewardedSlot& slot) {
-    if (auto& ad = this->*slot.ad) ad->Destroy();
+    DestroyUnlessOnScreen(this->*slot.ad);
     PrintStatus(Numbered("Requesting Rewarded ad", slot.n));
     const RewardedSlot* row = &slot;
     sdk().LoadRewarded(
@@ -475,13 +482,15 @@ void MediationManager::RequestRewarded(const RewardedSlot& slot) {
             m.PrintStatus(Numbered("Rewarded ad loaded", row->n));
             m.*row->ad = ad;
             SetFlag(row->flag, true);
+            const FullScreenAd* raw = ad.get();
             ad->OnAdFullScreenContentOpened += Hop(m, [row](M& f) {
                 f.PrintStatus("Rewarded ad opening.");
-                f.showAppOpenAd = true;
+                f.SuppressAppOpenAds();
                 SetFlag(row->flag, false);
             });
-            ad->OnAdFullScreenContentClosed += Hop(m, [row](M& f) {
+            ad->OnAdFullScreenContentClosed += Hop(m, [row, raw](M& f) {
                 f.PrintStatus(Numbered("Rewarded ad closed", row->n));
+                f.LeftScreen(raw);
                 f.Invoke("enableAppOpenState", 3.0);
                 f.Invoke(row->requestOp, 5.0);
                 SetFlag(row->flag, false);
@@ -489,8 +498,9 @@ void MediationManager::RequestRewarded(const RewardedSlot& slot) {
             ad->OnAdImpressionRecorded +=
                 Hop(m, [](M& f) { f.PrintStatus("Rewarded ad recorded an impression."); });
             ad->OnAdClicked += Hop(m, [](M& f) { f.PrintStatus("Rewarded ad recorded a click."); });
-            ad->OnAdFullScreenContentFailed += Hop(m, [row](M& f, AdError err) {
+            ad->OnAdFullScreenContentFailed += Hop(m, [row, raw](M& f, AdError err) {
                 f.PrintStatus("Rewarded ad failed to show with error: " + err.GetMessage());
+                f.LeftScreen(raw);
                 SetFlag(row->flag, false);
             });
             ad->OnAdPaid += Hop(m, [](M& f, AdValue v) {
@@ -506,7 +516,12 @@ void MediationManager::ShowRewarded(int n, RewardCallback callback) {
     auto& ad = this->*slot.ad;
     if (ad && ad->CanShowAd()) {
         callBack = std::move(callback);
-        ad->Show(Hop(*this, [](M& m, Reward) {
+        onScreen_.push_back(ad);
+        // One show earns one reward, however often its SDK reports it.
+        auto granted = std::make_shared<bool>(false);
+        ad->Show(Hop(*this, [granted](M& m, Reward) {
+            if (*granted) return m.PrintStatus("Rewarded ad reported its reward again; ignored");
+            *granted = true;
             if (auto cb = m.callBack) cb();
             m.PrintStatus("Rewarded Ad Shown");
         }));
@@ -619,13 +634,15 @@ bool MediationManager::IsAppOpenAdAvailable() const {
 
 void MediationManager::ShowAppOpenAd() {
     Note("ShowAppOpenAd");
-    if (IsAppOpenAdAvailable()) appOpenAd1->Show();
+    if (!IsAppOpenAdAvailable()) return;
+    onScreen_.push_back(appOpenAd1);
+    appOpenAd1->Show();
 }
 
 void MediationManager::RequestAndLoadAppOpenAd() {
     Note("RequestAndLoadAppOpenAd");
     PrintStatus("Requesting App Open ad.");
-    if (appOpenAd1) appOpenAd1->Destroy();
+    DestroyUnlessOnScreen(appOpenAd1);
     sdk().LoadAppOpen(
         appOpen1, ScreenOrientation::LandscapeLeft, AdRequest::Builder().Build(),
         Hop(*this, [](M& m, std::shared_ptr<AppOpenAd> ad, std::optional<AdError> e) {
@@ -635,8 +652,10 @@ void MediationManager::RequestAndLoadAppOpenAd() {
             m.PrintStatus("App Open ad loaded. Please background the app and return.");
             m.appOpenAd1 = ad;
             m.appOpenExpireTime = m.world().clock().Now() + APPOPEN_TIMEOUT;
+            const FullScreenAd* raw = ad.get();
             ad->OnAdFullScreenContentOpened += Hop(m, [](M& f) {
                 f.PrintStatus("App open ad opened.");
+                f.SuppressAppOpenAds();
                 if (f.bannerView) f.bannerView->Hide();
                 if (f.bannerView2) f.bannerView2->Hide();
                 f.HideNAtiveBannerAd2_levelstart();
@@ -645,15 +664,18 @@ void MediationManager::RequestAndLoadAppOpenAd() {
                 f.HideNAtiveBannerAd4_Failed();
                 f.HideNAtiveBannerAd5_Success();
             });
-            ad->OnAdFullScreenContentClosed += Hop(m, [](M& f) {
+            ad->OnAdFullScreenContentClosed += Hop(m, [raw](M& f) {
                 f.PrintStatus("App open ad closed.");
+                f.LeftScreen(raw);
+                f.Invoke("enableAppOpenState", 3.0);
                 f.RequestAndLoadAppOpenAd();
                 f.RestoreBannerAfterAppOpen();
             });
             ad->OnAdImpressionRecorded +=
                 Hop(m, [](M& f) { f.PrintStatus("App open ad recorded an impression."); });
             ad->OnAdClicked += Hop(m, [](M& f) { f.PrintStatus("App open ad recorded a click."); });
-            ad->OnAdFullScreenContentFailed += Hop(m, [](M& f, AdError err) {
+            ad->OnAdFullScreenContentFailed += Hop(m, [raw](M& f, AdError err) {
+                f.LeftScreen(raw);
                 f.ShowBannerAd();
                 f.PrintStatus("App open ad failed to show with error: " + err.GetMessage());
             });
@@ -674,7 +696,7 @@ void MediationManager::RestoreBannerAfterAppOpen() {
 
 void MediationManager::DestroyAppOpenAd() {
     Note("DestroyAppOpenAd");
-    if (appOpenAd1) appOpenAd1->Destroy();
+    DestroyUnlessOnScreen(appOpenAd1);
 }
 
 void MediationManager::OnAppPause(bool paused) {
@@ -689,6 +711,29 @@ Sequence MediationManager::ShowAppOpenAfterResume() {
 
 void MediationManager::enableAppOpenState() {
     showAppOpenAd = false;
+}
+
+// A full-screen ad opening over the 3 s after another one closed keeps the
+// suppression until its own close: the earlier ad's delayed call must not
+// lift it while this one is up.
+void MediationManager::SuppressAppOpenAds() {
+    showAppOpenAd = true;
+    CancelInvoke("enableAppOpenState");
+}
+
+// The ad the player is looking at is never destroyed under them: a reload
+// that comes while it is up (a show attempt's delayed reload) loads beside it.
+template <class Ad>
+void MediationManager::DestroyUnlessOnScreen(std::shared_ptr<Ad>& ad) {
+    if (!ad) return;
+    for (auto& shown : onScreen_)
+        if (shown == ad) return;
+    ad->Destroy();
+}
+
+// Its close or failed show was heard.
+void MediationManager::LeftScreen(const FullScreenAd* ad) {
+    std::erase_if(onScreen_, [ad](const auto& shown) { return shown.get() == ad; });
 }
 void MediationManager::EnableAppOpenStateAfterDelay() {
     Invoke("enableAppOpenState", 3.0);

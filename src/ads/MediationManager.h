@@ -17,6 +17,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ads/PrimaryAdSdk.h"
 #include "platform/engine/Sequence.h"
@@ -159,6 +160,9 @@ class MediationManager : public Component {
     void DestroyAppOpenAd();
     void enableAppOpenState();            // showAppOpenAd := false
     void EnableAppOpenStateAfterDelay();  // enableAppOpenState in 3 game seconds
+    // A full-screen ad of either SDK opened: showAppOpenAd := true, and a pending
+    // enableAppOpenState of an earlier ad is dropped.
+    void SuppressAppOpenAds();
 
     // ---- Misc ----
     void userEarnRewd();                 // runs callBack if one is stored
@@ -191,8 +195,13 @@ class MediationManager : public Component {
     void ShowRewarded(int n, RewardCallback callback);
     void RestoreBannerAfterAppOpen();
     Sequence ShowAppOpenAfterResume();
+    template <class Ad>
+    void DestroyUnlessOnScreen(std::shared_ptr<Ad>& ad);
+    void LeftScreen(const primary::FullScreenAd* ad);
 
     bool configured_ = false;
+    // Full-screen ads asked to show and not yet heard closed or failed.
+    std::vector<std::shared_ptr<primary::FullScreenAd>> onScreen_;
 
     std::map<std::string, int, std::less<>> requests_;
 };

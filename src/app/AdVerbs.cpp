@@ -51,6 +51,21 @@ bool RunAds(App& app, const AdsCommand& c, std::string* why) {
         stage.FailNextShow();
         return true;
     }
+    if (c.action == "report") {
+        AdFaults& f = stage.faults();
+        f.reward = c.scope == "after-close" ? RewardReport::AfterClose
+                   : c.scope == "twice"     ? RewardReport::Twice
+                   : c.scope == "never"     ? RewardReport::Never
+                                            : RewardReport::OnTime;
+        f.rewardDelay = c.value;
+        return true;
+    }
+    if (c.action == "threads") {
+        stage.faults().threads = c.scope == "foreign"  ? EventThread::Foreign
+                                 : c.scope == "caller" ? EventThread::Caller
+                                                       : EventThread::Own;
+        return true;
+    }
     if (c.action == "reward") {
         // Watching to the end is what earns it: frames pass until the ad says so.
         const StagedAd* ad = stage.fullScreen();
@@ -88,31 +103,42 @@ bool AdShownState(App& app, const std::string& scope, std::string* state, std::s
 }
 
 void AddAdVerbs(PlayVerbs& verbs) {
-    verbs.Add({"ads",
-               "ads fill on|off [SCOPE] | ads fail-load [SCOPE] | ads latency SECONDS | ads reward "
-               "| ads close | ads fail-show | ads click | ads paid VALUE",
-               [](ScriptLine& l, Command& c) {
-                   c.name = l.OneOf("an ads action", {"fill", "fail-load", "latency", "reward",
-                                                      "close", "fail-show", "click", "paid"});
-                   c.verb = "ads " + c.name;
-                   if (c.name == "fill") c.on = l.OneOf("on or off", {"on", "off"}) == "on";
-                   if ((c.name == "fill" || c.name == "fail-load") && !l.AtEnd())
-                       c.path = l.Word("an ad format, SDK or unit");
-                   if (c.name == "latency") {
-                       c.seconds = l.Number("seconds");
-                       if (c.seconds < 0) throw ScriptLineError("a latency is seconds >= 0");
-                   }
-                   if (c.name == "paid") c.seconds = l.Number("a revenue value");
-               },
-               [](ScriptRunner& r, const Command& c) {
-                   // What acts on the screen needs a game; the network may be set up before.
-                   if (c.name == "reward" || c.name == "close" || c.name == "click" ||
-                       c.name == "paid")
-                       r.RequireStarted(c);
-                   std::string why;
-                   if (!RunAds(r.app(), AdsCommand{c.name, c.on, c.path, c.seconds}, &why))
-                       r.Stop(c.verb + ": " + why);
-               }});
+    verbs.Add(
+        {"ads",
+         "ads fill on|off [SCOPE] | ads fail-load [SCOPE] | ads latency SECONDS | ads reward "
+         "| ads close | ads fail-show | ads click | ads paid VALUE | ads report "
+         "on-time|after-close [SECONDS]|twice|never | ads threads own|foreign|caller",
+         [](ScriptLine& l, Command& c) {
+             c.name = l.OneOf("an ads action", {"fill", "fail-load", "latency", "reward", "close",
+                                                "fail-show", "click", "paid", "report", "threads"});
+             c.verb = "ads " + c.name;
+             if (c.name == "fill") c.on = l.OneOf("on or off", {"on", "off"}) == "on";
+             if ((c.name == "fill" || c.name == "fail-load") && !l.AtEnd())
+                 c.path = l.Word("an ad format, SDK or unit");
+             if (c.name == "latency") {
+                 c.seconds = l.Number("seconds");
+                 if (c.seconds < 0) throw ScriptLineError("a latency is seconds >= 0");
+             }
+             if (c.name == "paid") c.seconds = l.Number("a revenue value");
+             // How the SDKs report rewards, and from which thread (faults).
+             if (c.name == "report") {
+                 c.path = l.OneOf("a reward report", {"on-time", "after-close", "twice", "never"});
+                 if (c.path == "after-close" && !l.AtEnd()) {
+                     c.seconds = l.Number("seconds after the close");
+                     if (c.seconds < 0) throw ScriptLineError("a delay is seconds >= 0");
+                 }
+             }
+             if (c.name == "threads")
+                 c.path = l.OneOf("an event thread", {"own", "foreign", "caller"});
+         },
+         [](ScriptRunner& r, const Command& c) {
+             // What acts on the screen needs a game; the network may be set up before.
+             if (c.name == "reward" || c.name == "close" || c.name == "click" || c.name == "paid")
+                 r.RequireStarted(c);
+             std::string why;
+             if (!RunAds(r.app(), AdsCommand{c.name, c.on, c.path, c.seconds}, &why))
+                 r.Stop(c.verb + ": " + why);
+         }});
 
     // "expect ad FORMAT shown|hidden" beside the app's own expectations.
     const VerbDef* core = verbs.Find("expect");

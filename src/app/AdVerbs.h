@@ -4,6 +4,8 @@
 //
 //   ads fill on|off [SCOPE]    ads fail-load [SCOPE]    ads latency SECONDS
 //   ads reward | ads close | ads fail-show | ads click | ads paid VALUE
+//   ads report on-time|after-close [SECONDS]|twice|never   how SDKs report rewards
+//   ads threads own|foreign|caller                       where SDKs raise events
 //   expect ad SCOPE shown|hidden
 //
 // SCOPE is a format (banner, mrec, interstitial, rewarded, appopen), an SDK
@@ -22,10 +24,11 @@ class PlayVerbs;
 void AddAdVerbs(PlayVerbs& verbs);
 
 struct AdsCommand {
-    std::string action;  // fill, fail-load, latency, reward, close, fail-show, click, paid
+    std::string action;  // fill, fail-load, latency, reward, close, fail-show, click, paid,
+                         // report, threads
     bool on = true;      // fill on|off
-    std::string scope;   // fill, fail-load; expect ad
-    double value = 0;    // latency seconds, paid revenue
+    std::string scope;   // fill, fail-load; expect ad; the mode of report and threads
+    double value = 0;    // latency seconds, paid revenue, report after-close delay
 };
 
 // Carries the command out; false with `why` when nothing on screen fits.

@@ -46,10 +46,13 @@ void Drag(ScriptRunner& r, const Command& c) {
     auto at = [&](float f) {
         return glm::vec2(rect.x + std::clamp(f, 0.0f, 1.0f) * rect.w, rect.center().y);
     };
-    ui.PointerDown(at(knob));
+    // The finger lands on the knob, half a pixel inside the track at its ends.
+    glm::vec2 press = at(knob);
+    press.x = std::clamp(press.x, rect.x + 0.5f, rect.x + std::max(rect.w - 0.5f, 0.5f));
+    ui.PointerDown(press);
     if (ui.pressed() != o) {
-        ui.PointerUp(at(knob));
-        Component* hit = ui.HitTest(at(knob), ui.screenSize());
+        ui.PointerUp(press);
+        Component* hit = ui.HitTest(press, ui.screenSize());
         return r.Check(c, false, expected,
                        hit ? "covered by " + hit->object().Path()
                            : "nothing taking the press (its canvas off or no graphic)");

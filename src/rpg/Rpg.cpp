@@ -88,6 +88,8 @@ void RegisterRpg(TypeRegistry& r) {
     r.Register<PatrollingAiC>("PatrollingAiC");
     r.Register<MonsterSkillC::SkillSetting>("MonsterSkillC.SkillSetting");
     r.Register<MonsterSkillC>("MonsterSkillC");
+
+    RegisterRpgStats(r);
 }
 
 }  // namespace dog

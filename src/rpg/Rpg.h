@@ -4,5 +4,7 @@ namespace dog {
 
 class TypeRegistry;
 void RegisterRpg(TypeRegistry& registry);
+// Stats, spawning, the game-over screen and the data records.
+void RegisterRpgStats(TypeRegistry& registry);
 
 }  // namespace dog

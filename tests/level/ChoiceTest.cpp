@@ -17,6 +17,8 @@
 #include "level/GameManager.h"
 #include "level/GenericCutSceneChoice.h"
 #include "level/NavmeshPathDraw.h"
+#include "platform/ads/AdStage.h"
+#include "platform/ads/AdsConfig.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/engine/UiCanvas.h"
 #include "platform/engine/UiControls.h"
@@ -180,6 +182,43 @@ json Scene() {
             {BoxTrigger({2, 2, 2}),
              {{"type", "DogChangeReward"}, {"ChoicePanel", Ref_("OfferPanel")}}})};
     return {{"objects", objects}};
+}
+
+// An ad network that answers at once and pays a video after 2 s of watching.
+std::string AdsConfigText() {
+    json j;
+    j["primary"]["appId"] = "app";
+    j["secondary"]["sdkKey"] = "key";
+    j["secondary"]["network"] = "TestNet";
+    for (const char* u : {"bannerId1startgame",
+                          "bannerId2gameplay",
+                          "MRecBannerId_ExitBtn_ResetBtn_MainMenu",
+                          "nativeBannerId2_levelStart",
+                          "nativeBannerId3_Info_Pause",
+                          "nativeBannerId4_Success",
+                          "nativeBannerId5_Failed",
+                          "interstitialId1_startOkBtn",
+                          "interstitialId2_nextLvlBtn",
+                          "rewdId_skipLvl",
+                          "rewdId2_2x",
+                          "rewId3Coins100_Shop",
+                          "rewId4ShehpherdDog_Tutorial",
+                          "rewId5TatraSheepDog_LevelOnePlaced",
+                          "rewId6FishLevelOne",
+                          "rewId7RunLevelTwo",
+                          "rewId8NewBallLevelFourth",
+                          "rewId9GiveBallLevelFifth",
+                          "rewId10SwingsLevelSixth",
+                          "rewId11AmbulanceLevelEight",
+                          "rewId12HouseLevelnine",
+                          "appOpen1"})
+        j["primary"]["adUnits"][u] = std::string("p/") + u;
+    for (const char* u : {"InterstitialAdUnitId", "RewardedAdUnitId", "BannerAdUnitId",
+                          "MRecAdUnitId", "AppOpenAdUnitId"})
+        j["secondary"]["adUnits"][u] = std::string("s/") + u;
+    j["simulation"]["latency"] = 0.1;
+    j["simulation"]["rewardedSeconds"] = 2;
+    return j.dump();
 }
 
 // The scene also as "MainScene" on disk, so a reload can be asked for by name.
@@ -547,6 +586,49 @@ TEST_F(Choice, RewardDogAfterTheLevelEndedOrAcrossAReloadDoesNothing) {
     EXPECT_EQ(gm().activedogno, 0);
     EXPECT_EQ(Controlled(), std::vector<SceneObject*>{&Obj(Dogs(0))});
     EXPECT_TRUE(Active("Offer"));
+}
+
+TEST_F(Choice, AVideoPaidAfterTheSceneReloadedChangesNothingInTheNewVisit) {
+    world.System<AdsConfig>().LoadText(AdsConfigText(), "ads.json");
+    const struct {
+        const char* name;
+        bool choice;  // the fish choice's video, else the reward dog's
+        bool reload;  // a restart while the video plays
+    } cases[] = {
+        {"reward dog, no restart", false, false},
+        {"reward dog, restart", false, true},
+        {"video choice, no restart", true, false},
+        {"video choice, restart", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(0);
+        StepSeconds(1.5);  // the networks up, the videos loaded
+        ReachChoice(0);
+        ASSERT_TRUE(Btn(1).interactable);
+        if (c.choice)
+            ASSERT_TRUE(Btn(1).Click());
+        else
+            gm().rewardDog();
+        ASSERT_TRUE(world.System<AdStage>().Showing(AdScope::Parse("rewarded")));
+        if (c.reload) world.LoadScene("MainScene");
+        StepSeconds(3);  // paid at 2 s; the dog swap 0.5 s later
+        const bool acted = !c.reload;
+        if (c.choice) {
+            EXPECT_EQ(Part(0, "Scen1").activeSelf(), acted);
+            EXPECT_EQ(Guide() == &Part(0, "CPath1"), acted);
+        } else {
+            EXPECT_EQ(gm().activedogno, acted ? 2 : 0);
+            EXPECT_EQ(Controlled(), std::vector<SceneObject*>{&Obj(Dogs(acted ? 2 : 0))});
+        }
+        if (c.reload) {
+            EXPECT_TRUE(Active("Levels/Lv0/Lv0Trigger")) << "a visit of its own";
+            EXPECT_EQ(Target(), 2);
+        }
+        std::string why;
+        world.System<AdStage>().Act(AdAction::Close, 0, &why);
+        StepSeconds(10);  // the front loads the next video
+    }
 }
 
 }  // namespace

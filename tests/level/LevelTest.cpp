@@ -174,20 +174,15 @@ json Scene() {
                 {"Go", Ref_("Go")},
                 {"congratsPanel2x", Ref_("Double")}};
     json objects = {
-        sound,
-        Object("Ads", true, {{{"type", "MediationManager"}}}),
-        gm,
-        Object("Tut", false),
-        Object("Warm", false, json::array(), {Object("Cover")}),
-        Source("Heli", "helicopter"),
-        Object("Levels", true, json::array(), levels),
-        Object("Dogs", true, json::array(), dogs),
-        traffic,
-        Object("Points", true, json::array(), points),
-        Object("HUD", true, {gui}, hudKids),
+        sound, Object("Ads", true, {{{"type", "MediationManager"}}}), gm, Object("Tut", false),
+        Object("Warm", false, json::array(), {Object("Cover")}), Source("Heli", "helicopter"),
+        Object("Levels", true, json::array(), levels), Object("Dogs", true, json::array(), dogs),
+        traffic, Object("Points", true, json::array(), points), Object("HUD", true, {gui}, hudKids),
         Object("Guide", true, {{{"type", "LineRenderer"}}, {{"type", "NavmeshPathDraw"}}}),
         Object("Offer", true, {{{"type", "DogChangeReward"}, {"ChoicePanel", Ref_("OfferPanel")}}}),
-        Object("OfferPanel", true)};
+        Object("OfferPanel", true),
+        // Off: its own banner calls are not the level manager's.
+        Object("Banner", false, {{{"type", "BannerAd_Show_Hide"}}})};
     return {{"objects", objects}};
 }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <thread>
+
+#include "platform/engine/Application.h"
 
 namespace dog {
 
@@ -77,6 +80,22 @@ AdFill AdStage::FillFor(std::string_view sdk, AdFormat format, std::string_view 
     return AdFill::Fill;
 }
 
+void AdStage::RaiseEvent(ServiceThread& own, std::function<void()> event) const {
+    switch (faults_.threads) {
+        case EventThread::Own:
+            own.Post(std::move(event));
+            return;
+        case EventThread::Foreign: {
+            std::thread t(std::move(event));
+            t.join();  // one at a time, so runs still repeat exactly
+            return;
+        }
+        case EventThread::Caller:
+            event();
+            return;
+    }
+}
+
 bool AdStage::TakeFailShow() {
     bool f = failNextShow_;
     failNextShow_ = false;
@@ -99,14 +118,34 @@ void AdStage::Configure(const nlohmann::json& section) {
 
 // ---- The screen ----------------------------------------------------------------------
 
+// An interstitial, rewarded or app-open ad (not a banner's click-through page,
+// which a browser would show outside the app).
+static bool PausesApp(const StagedAd& a) {
+    return !a.clickThrough && (a.format == AdFormat::Interstitial ||
+                               a.format == AdFormat::Rewarded || a.format == AdFormat::AppOpen);
+}
+
 int AdStage::Put(StagedAd ad) {
     ad.id = nextId_++;
+    const bool full = PausesApp(ad);
     ads_.push_back(std::move(ad));
-    return ads_.back().id;
+    const int id = ads_.back().id;
+    if (full && pausesApp_ && !pausedApp_) {
+        Application* app = world_.FindSystem<Application>();
+        if (app && !app->paused()) {
+            pausedApp_ = true;
+            app->SetPaused(true);  // the hooks may act on the screen: `ads_` is settled
+        }
+    }
+    return id;
 }
 
 void AdStage::Remove(int id) {
     std::erase_if(ads_, [id](const StagedAd& a) { return a.id == id; });
+    if (pausedApp_ && std::none_of(ads_.begin(), ads_.end(), PausesApp)) {
+        pausedApp_ = false;
+        if (Application* app = world_.FindSystem<Application>()) app->SetPaused(false);
+    }
 }
 
 const StagedAd* AdStage::Find(int id) const {

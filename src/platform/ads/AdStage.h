@@ -59,6 +59,26 @@ struct StagedAd {
     std::function<void(AdAction, double)> act;  // the SDK's reaction, on the main loop
 };
 
+// Faults real SDK integrations meet, switched on by tests and play scripts.
+// How an SDK reports the reward of a rewarded ad watched to its end:
+enum class RewardReport {
+    OnTime,      // once, while the ad is up
+    AfterClose,  // once, `rewardDelay` s after the ad's close notice
+    Twice,       // the same reward reported two times
+    Never,       // not at all (the viewer watched, the SDK lost it)
+};
+// Where an SDK raises its notifications:
+enum class EventThread {
+    Own,      // its own thread, in order (the default)
+    Foreign,  // a new thread for every notification
+    Caller,   // the calling thread, at once (often the main loop)
+};
+struct AdFaults {
+    RewardReport reward = RewardReport::OnTime;
+    double rewardDelay = 0;  // s, AfterClose
+    EventThread threads = EventThread::Own;
+};
+
 // An SDK's answers that come after the network's latency, on the SDK's own count of
 // real seconds. Work queued while due work runs waits for a later frame, however short
 // the latency.
@@ -95,8 +115,20 @@ class AdStage : public WorldSystem {
     // `ads fail-show`: the next full-screen show fails.
     void FailNextShow() { failNextShow_ = true; }
     bool TakeFailShow();
+    AdFaults& faults() { return faults_; }
+    const AdFaults& faults() const { return faults_; }
+    // Raises one SDK notification where the faults say (else on `own`).
+    void RaiseEvent(ServiceThread& own, std::function<void()> event) const;
+    // Rewards the SDKs have committed to report, one per rewarded show at most:
+    // what a player has earned, for tests to hold the grants against.
+    int rewardsReported() const { return rewardsReported_; }
+    void NoteRewardReported() { ++rewardsReported_; }
 
     // ---- The screen ----
+    // As on a phone, an interstitial, rewarded or app-open ad pauses the app
+    // while it is up and the app resumes when it closes (Application::SetPaused;
+    // on by default).
+    void SetFullScreenPausesApp(bool on) { pausesApp_ = on; }
     // Adds or removes one ad; returns its id.
     int Put(StagedAd ad);
     void Remove(int id);
@@ -122,6 +154,10 @@ class AdStage : public WorldSystem {
     double latency_ = 0.5;
     double rewardedSeconds_ = 15;
     bool failNextShow_ = false;
+    AdFaults faults_;
+    int rewardsReported_ = 0;
+    bool pausesApp_ = true;
+    bool pausedApp_ = false;  // the stage paused the app for the ad up now
     std::vector<StagedAd> ads_;
     int nextId_ = 1;
 };

@@ -242,10 +242,9 @@ void FullScreenAd::ShowWith(std::function<void(Reward)> onReward) {
     ad.format = format_;
     ad.unit = unit_;
     if (format_ == AdFormat::Rewarded) ad.rewardSeconds = stage.rewardedSeconds();
-    std::weak_ptr<FullScreenAd> weak = self;
-    ad.act = [weak](AdAction a, double v) {
-        if (auto s = weak.lock()) s->React(a, v);
-    };
+    // The screen holds the ad while it is up, as a phone's ad activity would:
+    // an owner that lets go of it mid-show does not strand it there.
+    ad.act = [self](AdAction a, double v) { self->React(a, v); };
     staged_ = stage.Put(std::move(ad));
     sdk_->Raise([self] {
         self->OnAdFullScreenContentOpened.Raise();
@@ -264,16 +263,38 @@ void FullScreenAd::React(AdAction a, double value) {
             sdk_->Raise([self, v] { self->OnAdPaid.Raise(v); });
             return;
         }
-        case AdAction::Reward:
+        case AdAction::Reward: {
             if (format_ != AdFormat::Rewarded || rewarded_ || !staged_) return;
             rewarded_ = true;
-            if (onReward_) sdk_->Raise([cb = onReward_] { cb(Reward{"coins", 1}); });
+            const AdFaults& faults = sdk_->stage().faults();
+            if (!onReward_ || faults.reward == RewardReport::Never) return;
+            sdk_->stage().NoteRewardReported();
+            if (faults.reward == RewardReport::AfterClose) {
+                lateReward_ = true;
+                lateDelay_ = faults.rewardDelay;
+                return;
+            }
+            auto cb = onReward_;
+            sdk_->Raise([cb] { cb(Reward{"coins", 1}); });
+            if (faults.reward == RewardReport::Twice) sdk_->Raise([cb] { cb(Reward{"coins", 1}); });
             return;
+        }
         case AdAction::Close:
             if (!staged_) return;
             sdk_->stage().Remove(staged_);
             staged_ = 0;
             sdk_->Raise([self] { self->OnAdFullScreenContentClosed.Raise(); });
+            if (lateReward_) {
+                lateReward_ = false;
+                PrimaryAdSdk* sdk = sdk_;
+                auto report = [sdk, cb = onReward_] {
+                    sdk->Raise([cb] { cb(Reward{"coins", 1}); });
+                };
+                if (lateDelay_ > 0)
+                    sdk_->AfterSeconds(lateDelay_, report);
+                else
+                    report();
+            }
             return;
     }
 }

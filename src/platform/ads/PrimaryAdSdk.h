@@ -13,6 +13,7 @@
 // latency (real seconds; simulated in headless runs) with what the stage's
 // fill rules say; offline, a load fails with a network error. A full-screen
 // ad shows once; a rewarded ad rewards only when watched for its length.
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,8 +58,17 @@ struct AdPosition {
 };
 enum class ScreenOrientation { Portrait, LandscapeLeft, LandscapeRight };
 
+// Ad objects alive in the process (banner views and full-screen ads), for
+// tests that check nothing keeps them past their world.
+inline std::atomic<int> liveAdObjects{0};
+
 // Events every ad object has.
 struct AdEvents {
+    AdEvents() { ++liveAdObjects; }
+    AdEvents(const AdEvents&) = delete;
+    AdEvents& operator=(const AdEvents&) = delete;
+    ~AdEvents() { --liveAdObjects; }
+
     SdkEvent<> OnAdFullScreenContentOpened;
     SdkEvent<> OnAdFullScreenContentClosed;
     SdkEvent<> OnAdImpressionRecorded;
@@ -114,6 +124,8 @@ class FullScreenAd : public AdEvents, public std::enable_shared_from_this<FullSc
     AdFormat format_ = AdFormat::Interstitial;
     std::string unit_;
     bool used_ = false, destroyed_ = false, rewarded_ = false;
+    bool lateReward_ = false;  // the reward is reported after the close (a fault)
+    double lateDelay_ = 0;
     int staged_ = 0;
     std::function<void(Reward)> onReward_;
 };
@@ -173,7 +185,11 @@ class PrimaryAdSdk : public WorldSystem {
     // What the network says about a load now: nothing (fill) or the error.
     std::optional<primary::AdError> Answer(AdFormat format, const std::string& unit) const;
     void After(std::function<void()> work);  // main loop, after the latency
-    void Raise(std::function<void()> event) { thread_.Post(std::move(event)); }
+    void AfterSeconds(double seconds, std::function<void()> work) {
+        answers_.After(seconds, std::move(work));
+    }
+    // On the SDK's thread, or where the stage's faults say.
+    void Raise(std::function<void()> event) { stage().RaiseEvent(thread_, std::move(event)); }
     AdStage& stage();
 
     World& world_;

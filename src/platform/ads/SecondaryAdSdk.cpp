@@ -182,21 +182,42 @@ void SecondaryAdSdk::React(AdFormat f, const std::string& unit, AdAction a, doub
                     FullEvents(f).OnAdRevenuePaidEvent.Raise(unit, info);
                 });
             return;
-        case AdAction::Reward:
+        case AdAction::Reward: {
             if (f != AdFormat::Rewarded || slot.rewarded || slot.state != State::Showing) return;
             slot.rewarded = true;
-            Raise([this, unit, info] {
-                Rewarded.OnAdReceivedRewardEvent.Raise(unit, Reward{"coins", 1}, info);
-            });
+            const AdFaults& faults = stage().faults();
+            if (faults.reward == RewardReport::Never) return;
+            stage().NoteRewardReported();
+            if (faults.reward == RewardReport::AfterClose) {
+                slot.lateReward = true;
+                return;
+            }
+            RaiseReward(unit, info);
+            if (faults.reward == RewardReport::Twice) RaiseReward(unit, info);
             return;
-        case AdAction::Close:
+        }
+        case AdAction::Close: {
             if (view || slot.state != State::Showing) return;
             stage().Remove(slot.staged);
             slot.staged = 0;
             slot.state = State::None;
             Raise([this, f, unit, info] { FullEvents(f).OnAdHiddenEvent.Raise(unit, info); });
+            if (!slot.lateReward) return;
+            slot.lateReward = false;
+            const double delay = stage().faults().rewardDelay;
+            if (delay > 0)
+                answers_.After(delay, [this, unit, info] { RaiseReward(unit, info); });
+            else
+                RaiseReward(unit, info);
             return;
+        }
     }
+}
+
+void SecondaryAdSdk::RaiseReward(const std::string& unit, const AdInfo& info) {
+    Raise([this, unit, info] {
+        Rewarded.OnAdReceivedRewardEvent.Raise(unit, Reward{"coins", 1}, info);
+    });
 }
 
 void SecondaryAdSdk::LoadInterstitial(const std::string& unit) {

@@ -109,8 +109,9 @@ class SecondaryAdSdk : public WorldSystem {
         State state = State::None;
         int staged = 0;
         bool rewarded = false;
-        bool visible = false;  // views
-        bool created = false;  // views
+        bool lateReward = false;  // reported after the hidden notice (a fault)
+        bool visible = false;     // views
+        bool created = false;     // views
         int serial = 0;
     };
     using Key = std::pair<AdFormat, std::string>;
@@ -127,7 +128,9 @@ class SecondaryAdSdk : public WorldSystem {
     void SetViewVisible(AdFormat f, const std::string& unit, bool visible);
     void StageView(AdFormat f, const std::string& unit);
     void After(std::function<void()> work);
-    void Raise(std::function<void()> event) { thread_.Post(std::move(event)); }
+    // On the SDK's thread, or where the stage's faults say.
+    void Raise(std::function<void()> event) { stage().RaiseEvent(thread_, std::move(event)); }
+    void RaiseReward(const std::string& unit, const secondary::AdInfo& info);
     AdStage& stage();
 
     World& world_;

@@ -77,8 +77,14 @@ std::string ShowValue(const Value& v) {
 
 std::string LoadContext::Path() const {
     if (path_.empty()) return "/";
+    std::size_t n = 0;
+    for (auto& s : path_) n += 1 + s.size();
     std::string p;
-    for (auto& s : path_) p += "/" + s;
+    p.reserve(n);
+    for (auto& s : path_) {
+        p += '/';
+        p += s;
+    }
     return p;
 }
 

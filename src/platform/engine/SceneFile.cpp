@@ -135,9 +135,12 @@ class SceneStager {
         LoadContext::Step s(ctx_, "objects");
         if (!list.is_array()) ctx_.Fail("expected an array of objects");
         progress_ = progress;
-        total_ = CountObjects(list);
-        ctx_.ids.reserve(ctx_.ids.size() + total_);
-        out_->all.reserve(out_->all.size() + total_);
+        // Counting walks the whole tree: only for progress. Otherwise the
+        // origins (one an object or component written out) give a first size.
+        total_ = progress ? CountObjects(list) : 0;
+        std::size_t expect = progress ? total_ : origins_ ? origins_->entries.size() : 0;
+        ctx_.ids.reserve(ctx_.ids.size() + expect);
+        out_->all.reserve(out_->all.size() + expect);
         for (std::size_t i = 0; i < list.size(); ++i) {
             LoadContext::Step e(ctx_, i);
             out_->roots.push_back(&Object(list[i], nullptr));

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Gui.h"
 #include "platform/engine/PanelSwitch.h"
+#include "platform/engine/SceneLink.h"
 
 namespace dog {
 
@@ -32,6 +33,7 @@ void RegisterUi(TypeRegistry& reg) {
     reg.Register<Slider>("Slider");
     reg.Register<PointerEvents>("PointerEvents");
     reg.Register<PanelSwitch>("PanelSwitch");
+    reg.Register<SceneLink>("SceneLink");
     reg.Register<GuiStyle>("GuiStyle");
 }
 

@@ -4,6 +4,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/rpg_toolkit/CharacterStatus.h"
+#include "platform/rpg_toolkit/EnemyHealthDisplay.h"
 
 namespace dog {
 
@@ -24,6 +25,9 @@ bool AttackPart::Hit(SceneObject& target) {
     auto* status = target.GetComponent<CharacterStatus>();
     if (!status) return false;
     status->TakeDamage(totalAttack(), element);
+    if (shooter)
+        if (auto* display = shooter->GetComponentInChildren<EnemyHealthDisplay>())
+            display->Show(target);
     world().SendMessage(target, "Flinch", Value(Ref<SceneObject>(&object())));
     return true;
 }

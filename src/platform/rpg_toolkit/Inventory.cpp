@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
 
 namespace dog {
 
@@ -54,6 +55,20 @@ bool Inventory::AddEquipment(int id) {
     return true;
 }
 
+void Inventory::EquipItem(int id, int slot) {
+    if (id <= 0) return;
+    const int previous = weaponEquip;
+    weaponEquip = id;
+    if (slot >= 0 && static_cast<std::size_t>(slot) < equipment.size())
+        equipment[static_cast<std::size_t>(slot)] = previous;
+    ++revision_;
+}
+
+void Inventory::RemoveWeaponModel() {
+    if (weaponModel) world().Destroy(weaponModel.get());
+    weaponModel = nullptr;
+}
+
 Inventory* Inventory::Of(const SceneObject& character) {
     return character.GetComponentInChildren<Inventory>(true);
 }
@@ -67,7 +82,9 @@ void Inventory::Describe(TypeBuilder<Inventory>& t) {
         .Field("weaponEquip", &I::weaponEquip)
         .Field("subWeaponEquip", &I::subWeaponEquip)
         .Field("armorEquip", &I::armorEquip)
-        .Field("accessoryEquip", &I::accessoryEquip);
+        .Field("accessoryEquip", &I::accessoryEquip)
+        .Field("weaponModel", &I::weaponModel)
+        .Op("RemoveWeaponModel", &I::RemoveWeaponModel);
 }
 
 }  // namespace dog

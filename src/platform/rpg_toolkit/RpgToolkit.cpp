@@ -1,18 +1,22 @@
 #include "platform/rpg_toolkit/RpgToolkit.h"
 
 #include "platform/engine/TypeRegistry.h"
+#include "platform/rpg_toolkit/AllyBrain.h"
 #include "platform/rpg_toolkit/AttackPart.h"
 #include "platform/rpg_toolkit/CharacterStatus.h"
+#include "platform/rpg_toolkit/EnemyHealthDisplay.h"
 #include "platform/rpg_toolkit/InteractionPrompt.h"
 #include "platform/rpg_toolkit/Inventory.h"
 #include "platform/rpg_toolkit/MonsterBrain.h"
 #include "platform/rpg_toolkit/OrbitCamera.h"
+#include "platform/rpg_toolkit/PlayerCombat.h"
 #include "platform/rpg_toolkit/QuestData.h"
 #include "platform/rpg_toolkit/QuestLog.h"
 #include "platform/rpg_toolkit/RpgMenu.h"
 #include "platform/rpg_toolkit/RpgPlayerRig.h"
 #include "platform/rpg_toolkit/ScriptedEvent.h"
 #include "platform/rpg_toolkit/SkillWindow.h"
+#include "platform/rpg_toolkit/StaminaGauge.h"
 
 namespace dog {
 
@@ -51,6 +55,10 @@ void RegisterRpgToolkit(TypeRegistry& r) {
                                       {"Idle", BrainState::Idle},
                                       {"Patrol", BrainState::Patrol}});
     r.Register<MonsterBrain>("MonsterBrain");
+    r.Register<PlayerCombat>("PlayerCombat");
+    r.Register<StaminaGauge>("StaminaGauge");
+    r.Register<EnemyHealthDisplay>("EnemyHealthDisplay");
+    r.Register<AllyBrain>("AllyBrain");
 }
 
 }  // namespace dog

@@ -24,7 +24,8 @@
 // quoted string or @Path/To/Object (an object argument). Expected values are
 // numbers, quoted strings or bare words (`active`, `not-interactable`).
 // In `move`, `call` and `expect field` an object may also be named tag:TAG
-// (the first active object with that tag).
+// (the first active object with that tag). `expect field` also reads FIELD
+// `enabled`, the component's own switch (a canvas shown), as a scene sets it.
 //
 // The verbs live in a table (PlayVerbs.h): the app's own in CoreVerbs.cpp,
 // a subsystem's in its own file, added through RegisterPlayVerbs.

@@ -174,15 +174,20 @@ json Scene() {
                 {"Go", Ref_("Go")},
                 {"congratsPanel2x", Ref_("Double")}};
     json objects = {
-        sound, Object("Ads", true, {{{"type", "MediationManager"}}}), gm, Object("Tut", false),
-        Object("Warm", false, json::array(), {Object("Cover")}), Source("Heli", "helicopter"),
-        Object("Levels", true, json::array(), levels), Object("Dogs", true, json::array(), dogs),
-        traffic, Object("Points", true, json::array(), points), Object("HUD", true, {gui}, hudKids),
+        sound,
+        Object("Ads", true, {{{"type", "MediationManager"}}}),
+        gm,
+        Object("Tut", false),
+        Object("Warm", false, json::array(), {Object("Cover")}),
+        Source("Heli", "helicopter"),
+        Object("Levels", true, json::array(), levels),
+        Object("Dogs", true, json::array(), dogs),
+        traffic,
+        Object("Points", true, json::array(), points),
+        Object("HUD", true, {gui}, hudKids),
         Object("Guide", true, {{{"type", "LineRenderer"}}, {{"type", "NavmeshPathDraw"}}}),
         Object("Offer", true, {{{"type", "DogChangeReward"}, {"ChoicePanel", Ref_("OfferPanel")}}}),
-        Object("OfferPanel", true),
-        // Off: its own banner calls are not the level manager's.
-        Object("Banner", false, {{{"type", "BannerAd_Show_Hide"}}})};
+        Object("OfferPanel", true)};
     return {{"objects", objects}};
 }
 
@@ -859,44 +864,47 @@ class ShippedMainScene : public ::testing::Test, protected test::TestWorld {
     }
 };
 
-TEST_F(ShippedMainScene, EveryLevelPlaysFromItsOpeningToItsOutcome) {
-    for (int id = 0; id < kLevels; ++id) {
-        SCOPED_TRACE(testing::Message() << "level id " << id);
-        store.DeleteAll();
-        store.SetInt(keys::Tutorial, 1);
-        store.SetInt(keys::FreeRoamMode, id == 11 ? 1 : 0);
-        store.SetInt(keys::RaceMode, id == 12 ? 1 : id == 13 ? 2 : 0);
-        GameData::SetCurrentLevel(store, id <= 10 ? id : 12);
-        ASSERT_TRUE(world.LoadSceneNow("MainScene"));
-        GameManager& gm = *GameManager::instance;
-        ASSERT_EQ(gm.levelid, id);
-        ASSERT_EQ(gm.levelinfo.size(), 14u);
-        ASSERT_EQ(gm.activePlayer.size(), 4u);
-        LevelData& level = gm.levelinfo[id];
-        ASSERT_TRUE(level.LevelObject && level.PlayerPos && level.TriggerPath &&
-                    level.SuccessCutScene);
-        EXPECT_GE(level.target, 1);
-        EXPECT_GT(level.cutSceneTime, 0);
-        EXPECT_FALSE(level.instruction.empty());
+// One case per level, so each loads and plays the whole scene on its own.
+class EveryShippedLevel : public ShippedMainScene, public ::testing::WithParamInterface<int> {};
 
-        // The opening cutscene opens the start instruction; a first free-roam
-        // visit plays its 28.5 s town intro first.
-        double opened = Until("HUD/LevelStartInstruction", id == 11 ? 30 : 10);
-        EXPECT_GT(opened, 1);
-        GUIManager::instance->StartOk();
-        for (int goals = level.target; goals > 0; --goals) gm.CheckSuccess();
-        if (id == 5) {
-            StepSeconds(level.cutSceneTime + 1);
-            EXPECT_TRUE(level.SuccessCutScene->activeInHierarchy());
-            EXPECT_EQ(store.GetInt(keys::TotalScore), 0);
-        } else {
-            EXPECT_GT(Until("HUD/Congratulationpanel", 2 + level.cutSceneTime + 1),
-                      level.cutSceneTime - 0.1);
-            EXPECT_EQ(store.GetInt(keys::TotalScore), 200);
-            EXPECT_GT(Until("HUD/SuccessPanel", 10), 8.9);
-        }
+TEST_P(EveryShippedLevel, PlaysFromItsOpeningToItsOutcome) {
+    const int id = GetParam();
+    store.DeleteAll();
+    store.SetInt(keys::Tutorial, 1);
+    store.SetInt(keys::FreeRoamMode, id == 11 ? 1 : 0);
+    store.SetInt(keys::RaceMode, id == 12 ? 1 : id == 13 ? 2 : 0);
+    GameData::SetCurrentLevel(store, id <= 10 ? id : 12);
+    ASSERT_TRUE(world.LoadSceneNow("MainScene"));
+    GameManager& gm = *GameManager::instance;
+    ASSERT_EQ(gm.levelid, id);
+    ASSERT_EQ(gm.levelinfo.size(), 14u);
+    ASSERT_EQ(gm.activePlayer.size(), 4u);
+    LevelData& level = gm.levelinfo[id];
+    ASSERT_TRUE(level.LevelObject && level.PlayerPos && level.TriggerPath && level.SuccessCutScene);
+    EXPECT_GE(level.target, 1);
+    EXPECT_GT(level.cutSceneTime, 0);
+    EXPECT_FALSE(level.instruction.empty());
+
+    // The opening cutscene opens the start instruction; a first free-roam
+    // visit plays its 28.5 s town intro first.
+    double opened = Until("HUD/LevelStartInstruction", id == 11 ? 30 : 10);
+    EXPECT_GT(opened, 1);
+    GUIManager::instance->StartOk();
+    for (int goals = level.target; goals > 0; --goals) gm.CheckSuccess();
+    if (id == 5) {
+        StepSeconds(level.cutSceneTime + 1);
+        EXPECT_TRUE(level.SuccessCutScene->activeInHierarchy());
+        EXPECT_EQ(store.GetInt(keys::TotalScore), 0);
+    } else {
+        EXPECT_GT(Until("HUD/Congratulationpanel", 2 + level.cutSceneTime + 1),
+                  level.cutSceneTime - 0.1);
+        EXPECT_EQ(store.GetInt(keys::TotalScore), 200);
+        EXPECT_GT(Until("HUD/SuccessPanel", 10), 8.9);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryShippedLevel, ::testing::Range(0, kLevels),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 // The desktop keys in play, as a player presses them: Escape pauses and
 // resumes, Space jumps.

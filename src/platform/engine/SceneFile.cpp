@@ -97,6 +97,60 @@ class OriginScope {
     std::vector<std::string> savedPath_;
 };
 
+// nlohmann keeps the last of a key written twice in one object, so a second
+// "children" would silently drop the first; a scene file says so instead.
+json ParseStrict(std::string_view text, const std::string& file) {
+    struct Open {
+        std::vector<std::string> keys;
+        std::string id;  // the object's "id", to name it in the error
+    };
+    std::vector<Open> open;  // reused as objects open and close
+    std::size_t depth = 0;
+    std::string twice, where;
+    auto check = [&](int, json::parse_event_t e, json& parsed) {
+        switch (e) {
+            case json::parse_event_t::object_start:
+                if (open.size() <= depth) open.emplace_back();
+                open[depth].keys.clear();
+                open[depth++].id.clear();
+                break;
+            case json::parse_event_t::object_end:
+                if (twice.empty() || !where.empty()) {
+                    --depth;
+                    break;
+                }
+                where = open[--depth].id;
+                break;
+            case json::parse_event_t::key: {
+                Open& o = open[depth - 1];
+                const std::string& k = parsed.get_ref<const std::string&>();
+                if (twice.empty() && std::find(o.keys.begin(), o.keys.end(), k) != o.keys.end())
+                    twice = k;
+                o.keys.push_back(k);
+                break;
+            }
+            case json::parse_event_t::value:
+                if (depth > 0 && parsed.is_string() && !open[depth - 1].keys.empty() &&
+                    open[depth - 1].keys.back() == "id")
+                    open[depth - 1].id = parsed.get<std::string>();
+                break;
+            default:
+                break;
+        }
+        return true;
+    };
+    json doc;
+    try {
+        doc = json::parse(text, check);
+    } catch (const json::exception& e) {  // parse errors and numbers out of range alike
+        throw LoadError(file + ": not valid JSON: " + e.what());
+    }
+    if (!twice.empty())
+        throw LoadError(file + ": the key '" + twice + "' is written twice in one object" +
+                        (where.empty() ? "" : " (id '" + where + "')"));
+    return doc;
+}
+
 }  // namespace
 
 json ParseSceneFile(const std::filesystem::path& file) {
@@ -109,11 +163,7 @@ json ParseSceneFile(const std::filesystem::path& file) {
     if (!in) throw LoadError(file.string() + ": cannot be read");
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        return json::parse(text.str());
-    } catch (const json::exception& e) {  // parse errors and numbers out of range alike
-        throw LoadError(file.string() + ": not valid JSON: " + e.what());
-    }
+    return ParseStrict(text.str(), file.string());
 }
 
 // Two passes: build every object and component first, so that references in
@@ -343,13 +393,7 @@ std::unique_ptr<StagedScene> StageSceneJson(World& world, const json& doc, const
 
 std::unique_ptr<StagedScene> StageSceneText(World& world, std::string_view text,
                                             const std::string& file, SceneLibrary* library) {
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::exception& e) {
-        throw LoadError(file + ": not valid JSON: " + e.what());
-    }
-    return StageSceneJson(world, doc, file, library);
+    return StageSceneJson(world, ParseStrict(text, file), file, library);
 }
 
 std::unique_ptr<StagedScene> CloneTree(World& world, const SceneObject& root) {

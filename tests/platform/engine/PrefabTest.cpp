@@ -172,7 +172,11 @@ INSTANTIATE_TEST_SUITE_P(
             "UnsignedIntoInt",
             R"({"objects":[{"components":[{"type":"Holder","count":18446744073709551615}]}]})",
             "/objects/0/components/0/count: integer out of range"},
-        BadPrefab{"NumberOverflow", R"({"objects":[{"position":[1e400,0,0]}]})", "not valid JSON"}),
+        BadPrefab{"NumberOverflow", R"({"objects":[{"position":[1e400,0,0]}]})", "not valid JSON"},
+        BadPrefab{
+            "KeyWrittenTwice",
+            R"({"objects":[{"id":"L1","children":[{"id":"A"}],"position":[0,0,0],"children":[]}]})",
+            "the key 'children' is written twice in one object (id 'L1')"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefabTest, DeepNestingIsRefusedNotAStackOverflow) {

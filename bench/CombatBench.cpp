@@ -4,6 +4,8 @@
 // iteration is one frame; the goal is under 1 ms.
 #include <benchmark/benchmark.h>
 
+#include "ShippedTown.h"
+
 #include <cstdlib>
 #include <random>
 
@@ -28,27 +30,9 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 void BM_TownCombatFrame(benchmark::State& state) {
-    const char* dir = std::getenv("DOG_SCENES_DIR");
-    SceneLibrary lib(dir ? dir : "scenes");
-    if (!lib.Has("MainScene")) {
-        state.SkipWithError("no MainScene: run from the repository root or set DOG_SCENES_DIR");
-        return;
-    }
-    TypeRegistry registry;
-    Console console;
-    console.SetStderr(false);
-    RegisterAll(registry);
-    SettingsStore store(console, {});
-    World world(registry, console);
-    world.SetStore(&store);
-    world.SetHeadless(true);
-    world.SetScenes(&lib);
-    store.SetInt(keys::FreeRoamMode, 1);
-    store.SetInt(keys::Tutorial, 1);
-    if (!world.LoadSceneNow("MainScene")) {
-        state.SkipWithError("MainScene did not load");
-        return;
-    }
+    ShippedTown town;
+    if (!town.Load(state)) return;
+    World& world = town.world;
     for (int i = 0; i < 60; ++i) world.Step(kFrame);
     // The dog stands its ground for the whole run.
     SceneObject* dog = nullptr;
@@ -61,7 +45,7 @@ void BM_TownCombatFrame(benchmark::State& state) {
         state.SkipWithError("no live player dog");
         return;
     }
-    TemplateRef angry{"AngryDog", lib.Template(world, "AngryDog")};
+    TemplateRef angry{"AngryDog", town.lib.Template(world, "AngryDog")};
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> u(-1.0f, 1.0f);
     auto& mesh = world.System<NavMesh>();

@@ -4,6 +4,8 @@
 // their animator states (a third each). One iteration is one frame.
 #include <benchmark/benchmark.h>
 
+#include "ShippedTown.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -79,28 +81,9 @@ void AddLooper(World& world, int i, glm::vec3 at) {
 }
 
 void BM_TownCompanionsFrame(benchmark::State& state) {
-    const char* dir = std::getenv("DOG_SCENES_DIR");
-    SceneLibrary lib(dir ? dir : "scenes");
-    if (!lib.Has("MainScene")) {
-        state.SkipWithError("no MainScene: run from the repository root or set DOG_SCENES_DIR");
-        return;
-    }
-    TypeRegistry registry;
-    Console console;
-    console.SetStderr(false);
-    RegisterAll(registry);
-    SettingsStore store(console, {});
-    World world(registry, console);
-    world.SetStore(&store);
-    world.SetHeadless(true);
-    world.SetScenes(&lib);
-    store.SetInt(keys::FreeRoamMode, 1);
-    store.SetInt(keys::Tutorial, 1);
-    store.SetInt(keys::FreeRoamCutScene, 1);
-    if (!world.LoadSceneNow("MainScene")) {
-        state.SkipWithError("MainScene did not load");
-        return;
-    }
+    ShippedTown town;
+    if (!town.Load(state, {{keys::FreeRoamCutScene, 1}})) return;
+    World& world = town.world;
     world.Step(kFrame);
     SceneObject* dog = world.FindWithTag("Player");
     if (!dog) {

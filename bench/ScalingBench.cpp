@@ -10,6 +10,8 @@
 // run it from the repository root).
 #include <benchmark/benchmark.h>
 
+#include "ShippedTown.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -308,27 +310,9 @@ BENCHMARK(BM_ParseScene)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMill
 // A frame of free roam in the gameplay scene as shipped, with the dog held
 // forward on the stick after a few seconds of settling.
 void BM_FreeRoamTownFrame(benchmark::State& state) {
-    const char* dir = std::getenv("DOG_SCENES_DIR");
-    SceneLibrary lib(dir ? dir : "scenes");
-    if (!lib.Has("MainScene")) {
-        state.SkipWithError("no MainScene: run from the repository root or set DOG_SCENES_DIR");
-        return;
-    }
-    TypeRegistry registry;
-    Console console;
-    console.SetStderr(false);
-    RegisterAll(registry);
-    SettingsStore store(console, {});
-    World world(registry, console);
-    world.SetStore(&store);
-    world.SetHeadless(true);
-    world.SetScenes(&lib);
-    store.SetInt(keys::FreeRoamMode, 1);
-    store.SetInt(keys::Tutorial, 1);
-    if (!world.LoadSceneNow("MainScene")) {
-        state.SkipWithError("MainScene did not load");
-        return;
-    }
+    ShippedTown town;
+    if (!town.Load(state)) return;
+    World& world = town.world;
     for (int i = 0; i < 300; ++i) world.Step(kFrame);
     for (auto _ : state) world.Step(kFrame);
     state.counters["frames/s"] =

@@ -42,9 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         dog::StageSceneText(game->world, text, "fuzz.scene.json", &game->library);
     } catch (const dog::LoadError& e) {
-        if (std::string_view(e.what()).find("fuzz.scene.json") == std::string_view::npos &&
-            std::string_view(e.what()).find("template") == std::string_view::npos) {
-            std::abort();  // an error that names neither the file nor the template it came from
+        // An error names where it is written: this file, a template, or a part it includes.
+        const std::string_view what = e.what();
+        if (what.find("fuzz.scene.json") == std::string_view::npos &&
+            what.find("template") == std::string_view::npos &&
+            what.find(".json: ") == std::string_view::npos) {
+            std::abort();
         }
     }
     game->console.ClearCapture();

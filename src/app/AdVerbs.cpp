@@ -116,16 +116,14 @@ void AddAdVerbs(PlayVerbs& verbs) {
              if ((c.name == "fill" || c.name == "fail-load") && !l.AtEnd())
                  c.path = l.Word("an ad format, SDK or unit");
              if (c.name == "latency") {
-                 c.seconds = l.Number("seconds");
-                 if (c.seconds < 0) throw ScriptLineError("a latency is seconds >= 0");
+                 c.seconds = WaitSeconds(l.Number("seconds"), "latency");
              }
              if (c.name == "paid") c.seconds = l.Number("a revenue value");
              // How the SDKs report rewards, and from which thread (faults).
              if (c.name == "report") {
                  c.path = l.OneOf("a reward report", {"on-time", "after-close", "twice", "never"});
                  if (c.path == "after-close" && !l.AtEnd()) {
-                     c.seconds = l.Number("seconds after the close");
-                     if (c.seconds < 0) throw ScriptLineError("a delay is seconds >= 0");
+                     c.seconds = WaitSeconds(l.Number("seconds after the close"), "after-close");
                  }
              }
              if (c.name == "threads")

@@ -26,13 +26,6 @@ constexpr double kMaxWaitSeconds = 3600;
 constexpr double kMaxClockAdvanceSeconds = 3650.0 * 86400;
 constexpr std::chrono::seconds kMaxClockOffset{100LL * 365 * 86400};
 
-double WaitSeconds(double s, const char* what) {
-    if (s < 0) throw ScriptLineError(std::string(what) + ": seconds cannot be negative");
-    if (s > kMaxWaitSeconds)
-        throw ScriptLineError(std::string(what) + ": at most 3600 seconds at a time");
-    return s;
-}
-
 std::string Joined(const std::vector<std::string>& names) {
     std::string out;
     for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
@@ -142,6 +135,13 @@ void RunExpect(ScriptRunner& r, const Command& c) {
 }
 
 }  // namespace
+
+double WaitSeconds(double s, const char* what) {
+    if (s < 0) throw ScriptLineError(std::string(what) + ": seconds cannot be negative");
+    if (s > kMaxWaitSeconds)
+        throw ScriptLineError(std::string(what) + ": at most 3600 seconds at a time");
+    return s;
+}
 
 void AddCoreVerbs(PlayVerbs& verbs) {
     verbs.Add(

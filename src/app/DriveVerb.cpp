@@ -169,7 +169,7 @@ void AddDriveVerb(PlayVerbs& verbs) {
                        if (w == "run") {
                            c.on = true;
                        } else {
-                           c.seconds = l.Number("seconds");
+                           c.seconds = WaitSeconds(l.Number("seconds"), "within");
                            if (c.seconds <= 0)
                                throw ScriptLineError("within: seconds must be positive");
                        }

@@ -41,6 +41,10 @@ class PlayVerbs {
     std::vector<std::unique_ptr<VerbDef>> verbs_;  // stable addresses: commands point here
 };
 
+// Seconds a verb waits or plays for: 0 to an hour (a longer one is a typo that
+// would hang the run); anything else is a script error naming `what`.
+double WaitSeconds(double seconds, const char* what);
+
 // start, wait, tap, call, touch, key, button, move, net, clock, app, expect, dump...
 void AddCoreVerbs(PlayVerbs& verbs);
 // drive to PATH|guide [run] [within S] (DriveVerb.cpp).

@@ -47,15 +47,17 @@ inline const char* kPrimaryUnits[] = {"bannerId1startgame",
 inline const char* kSecondaryUnits[] = {"InterstitialAdUnitId", "RewardedAdUnitId",
                                         "BannerAdUnitId", "MRecAdUnitId", "AppOpenAdUnitId"};
 
-inline std::string ConfigText() {
+// Every unit of both networks; loads answer after `latency` s and a video pays
+// after `rewardedSeconds` of watching.
+inline std::string ConfigText(double latency = 0.5, double rewardedSeconds = 15) {
     nlohmann::json j;
     j["primary"]["appId"] = "app";
     j["secondary"]["sdkKey"] = "key";
     j["secondary"]["network"] = "TestNet";
     for (const char* u : kPrimaryUnits) j["primary"]["adUnits"][u] = std::string("p/") + u;
     for (const char* u : kSecondaryUnits) j["secondary"]["adUnits"][u] = std::string("s/") + u;
-    j["simulation"]["latency"] = 0.5;
-    j["simulation"]["rewardedSeconds"] = 15;
+    j["simulation"]["latency"] = latency;
+    j["simulation"]["rewardedSeconds"] = rewardedSeconds;
     return j.dump();
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <glm/gtc/quaternion.hpp>
 
+#include "ads/AdTestWorld.h"
 #include "ads/MediationManager.h"
 #include "characters/DogController.h"
 #include "front_end/GameData.h"
@@ -186,39 +187,7 @@ json Scene() {
 
 // An ad network that answers at once and pays a video after 2 s of watching.
 std::string AdsConfigText() {
-    json j;
-    j["primary"]["appId"] = "app";
-    j["secondary"]["sdkKey"] = "key";
-    j["secondary"]["network"] = "TestNet";
-    for (const char* u : {"bannerId1startgame",
-                          "bannerId2gameplay",
-                          "MRecBannerId_ExitBtn_ResetBtn_MainMenu",
-                          "nativeBannerId2_levelStart",
-                          "nativeBannerId3_Info_Pause",
-                          "nativeBannerId4_Success",
-                          "nativeBannerId5_Failed",
-                          "interstitialId1_startOkBtn",
-                          "interstitialId2_nextLvlBtn",
-                          "rewdId_skipLvl",
-                          "rewdId2_2x",
-                          "rewId3Coins100_Shop",
-                          "rewId4ShehpherdDog_Tutorial",
-                          "rewId5TatraSheepDog_LevelOnePlaced",
-                          "rewId6FishLevelOne",
-                          "rewId7RunLevelTwo",
-                          "rewId8NewBallLevelFourth",
-                          "rewId9GiveBallLevelFifth",
-                          "rewId10SwingsLevelSixth",
-                          "rewId11AmbulanceLevelEight",
-                          "rewId12HouseLevelnine",
-                          "appOpen1"})
-        j["primary"]["adUnits"][u] = std::string("p/") + u;
-    for (const char* u : {"InterstitialAdUnitId", "RewardedAdUnitId", "BannerAdUnitId",
-                          "MRecAdUnitId", "AppOpenAdUnitId"})
-        j["secondary"]["adUnits"][u] = std::string("s/") + u;
-    j["simulation"]["latency"] = 0.1;
-    j["simulation"]["rewardedSeconds"] = 2;
-    return j.dump();
+    return ConfigText(0.1, 2);
 }
 
 // The scene also as "MainScene" on disk, so a reload can be asked for by name.

@@ -66,6 +66,7 @@
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture, glActiveTexture)                 \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D, glTexImage2D)                          \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri, glTexParameteri)                 \
+    X(PFNGLTEXPARAMETERFVPROC, TexParameterfv, glTexParameterfv)              \
     X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers, glGenFramebuffers)           \
     X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers, glDeleteFramebuffers)  \
     X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer, glBindFramebuffer)           \

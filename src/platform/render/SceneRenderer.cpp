@@ -27,6 +27,9 @@ constexpr int kSlices = 16;
 constexpr int kShadowSize = 1024;
 constexpr float kShadowReach = 30.0f;
 
+// Light is worked out per vertex (the shapes are flat-faced or finely
+// sliced, so it shows no seams) and the fragment shader does only the shadow
+// lookup and the fog: a software rasterizer spends its time per pixel.
 const char* kShapeVertex = R"glsl(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -39,53 +42,56 @@ layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec2 iCapsule;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vWorld;
+uniform vec3 uLightDir;  // towards the sun
+uniform vec3 uEye;
+uniform vec3 uSky;       // ambient from above
+uniform vec3 uGround;    // ambient from below
+uniform vec3 uSun;       // sun colour
+uniform float uFaceEye;  // 1: a flat part lit on whichever side the eye sees
+out vec3 vAmbient;
+out vec3 vDirect;
 out vec3 vShadow;
+out vec3 vWorld;
+flat out float vAlpha;
 void main() {
     vec3 local = aPos;
     // A capsule: a sphere of the radius whose halves slide apart along y.
     if (iCapsule.x > 0.0) local = aPos * iCapsule.x + vec3(0.0, aCap * iCapsule.y, 0.0);
     vec4 world = iModel * vec4(local, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-    vColor = iColor;
+    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+    if (uFaceEye > 0.5 && dot(n, uEye - world.xyz) < 0.0) n = -n;
+    float ndl = max(dot(n, uLightDir), 0.0);
+    vAmbient = iColor.rgb * mix(uGround, uSky, 0.5 + 0.5 * n.y);
+    vDirect = iColor.rgb * uSun * ndl;
+    vAlpha = iColor.a;
     vec4 s = uLightViewProj * world;
     vShadow = s.xyz * 0.5 + 0.5;
+    // Slope-scaled bias keeps the lit side of a shape from shadowing itself.
+    vShadow.z -= 0.0015 + 0.003 * (1.0 - ndl);
     gl_Position = uViewProj * world;
 }
 )glsl";
 
+// Outside the sun's square the depth map's border (the far plane) leaves
+// everything lit, so no test is needed here.
 const char* kShapeFragment = R"glsl(#version 330 core
-in vec3 vNormal;
-in vec4 vColor;
-in vec3 vWorld;
+in vec3 vAmbient;
+in vec3 vDirect;
 in vec3 vShadow;
-uniform vec3 uLightDir;  // towards the sun
+in vec3 vWorld;
+flat in float vAlpha;
 uniform vec3 uEye;
 uniform vec4 uFog;       // horizon colour, density per metre
-uniform vec3 uSky;       // ambient from above
-uniform vec3 uGround;    // ambient from below
-uniform vec3 uSun;       // sun colour
 uniform sampler2DShadow uShadowMap;
 uniform float uShadows;  // 1 with a shadow map, 0 without
 out vec4 oColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float ndl = dot(n, uLightDir);
-    float lit = 1.0;
-    if (uShadows > 0.5 && ndl > 0.0 && all(lessThan(abs(vShadow - 0.5), vec3(0.5)))) {
-        // Slope-scaled bias keeps the lit side of a shape from shadowing itself.
-        float bias = 0.0015 + 0.003 * (1.0 - ndl);
-        lit = texture(uShadowMap, vec3(vShadow.xy, vShadow.z - bias));
-    }
-    float diffuse = max(ndl, 0.0) * lit;
-    vec3 ambient = mix(uGround, uSky, 0.5 + 0.5 * n.y);
-    vec3 c = vColor.rgb * (ambient + diffuse * uSun);
+    vec3 c = vAmbient;
+    if (uShadows > 0.5 && vDirect != vec3(0.0)) c += vDirect * texture(uShadowMap, vShadow);
+    else c += vDirect;
     float fog = 1.0 - exp(-uFog.w * length(vWorld - uEye));
-    oColor = vec4(mix(c, uFog.rgb, clamp(fog, 0.0, 0.85)), vColor.a);
+    oColor = vec4(mix(c, uFog.rgb, min(fog, 0.85)), vAlpha);
 }
 )glsl";
 
@@ -301,6 +307,7 @@ bool SceneRenderer::Init(Console& console) {
     uSun_ = gl::GetUniformLocation(shapeProgram_, "uSun");
     uShadowMap_ = gl::GetUniformLocation(shapeProgram_, "uShadowMap");
     uShadows_ = gl::GetUniformLocation(shapeProgram_, "uShadows");
+    uFaceEye_ = gl::GetUniformLocation(shapeProgram_, "uFaceEye");
     uShadowLight_ = gl::GetUniformLocation(shadowProgram_, "uLightViewProj");
     uSkyInv_ = gl::GetUniformLocation(skyProgram_, "uInvViewProj");
     uSkyEye_ = gl::GetUniformLocation(skyProgram_, "uEye");
@@ -317,8 +324,10 @@ bool SceneRenderer::Init(Console& console) {
                    GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    const float farPlane[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    gl::TexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farPlane);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     gl::GenFramebuffers(1, &shadowFbo_);
@@ -417,6 +426,8 @@ void SceneRenderer::DrawShapes(std::size_t slice) {
     for (int k = 0; k < ShapeBatches::kKinds; ++k) {
         Mesh& m = meshes_[static_cast<std::size_t>(k)];
         if (m.count[slice] == 0) continue;
+        if (slice != kCasters)
+            gl::Uniform1f(uFaceEye_, static_cast<ShapeKind>(k) == ShapeKind::Plane ? 1.0f : 0.0f);
         BindInstances(m, m.first[slice]);
         gl::DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
                                   static_cast<GLsizei>(m.count[slice]));

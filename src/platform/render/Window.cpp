@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -34,8 +36,9 @@
 namespace dog {
 namespace {
 
-constexpr int kBenchWarmup = 30;  // frames not timed: loads and first uploads
-constexpr double kMaxStep = 0.1;  // s: a stalled frame must not throw the game forward
+constexpr int kBenchWarmup = 30;           // frames not timed: loads and first uploads
+constexpr double kBenchStep = 1.0 / 60.0;  // s of game time a timed frame
+constexpr double kMaxStep = 0.1;           // s: a stalled frame must not throw the game forward
 constexpr const char* kHeadlessHint =
     "to run without a window: dogsim run --headless --script FILE (see dogsim run --help); "
     "for a window without a screen: xvfb-run -a dogsim";
@@ -231,6 +234,9 @@ class Loop {
             running = Events();
             Uint64 now = SDL_GetPerformanceCounter();
             double dt = std::clamp(static_cast<double>(now - last) / frequency, 0.0, kMaxStep);
+            // Timed runs step the game at a fixed rate, so every run draws the same
+            // frames however fast this machine is today.
+            if (options_.benchFrames > 0) dt = kBenchStep;
             last = now;
 
             glm::ivec2 window, drawable;
@@ -272,6 +278,7 @@ class Loop {
                 auto ms = [&](Uint64 from, Uint64 to) {
                     return static_cast<double>(to - from) / frequency * 1000.0;
                 };
+                if (frame == kBenchWarmup) benchCpuStart_ = ProcessCpuSeconds();
                 if (frame++ >= kBenchWarmup) {
                     benchTimes_.push_back(ms(frameStart, SDL_GetPerformanceCounter()));
                     benchStep_.push_back(ms(stepStart, drawStart));
@@ -325,7 +332,16 @@ class Loop {
         return t[t.size() / 2];
     }
 
+    // CPU time of every thread of the process (the software rasterizer's
+    // too): unlike the wall clock it hardly moves with other load on the machine.
+    static double ProcessCpuSeconds() {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+    }
+
     void ReportBench(glm::ivec2 size) {
+        const double cpu = ProcessCpuSeconds() - benchCpuStart_;
         std::vector<double> t = benchTimes_;
         std::sort(t.begin(), t.end());
         auto at = [&](double q) {
@@ -341,9 +357,11 @@ class Loop {
             t.size(), size.x, size.y, sum / static_cast<double>(t.size()), t.front(), at(0.5),
             at(0.9), at(0.99), t.back(), s.drawCalls, s.shapes);
         console_.Logf(
-            "bench: median game step {:.2f} ms, 3D view {:.2f} ms, the rest (UI, swap) {:.2f} ms",
+            "bench: median game step {:.2f} ms, 3D view {:.2f} ms, the rest (UI, swap) {:.2f} ms; "
+            "{:.2f} ms of CPU a frame over all threads",
             Median(benchStep_), Median(benchScene_),
-            std::max(0.0, at(0.5) - Median(benchStep_) - Median(benchScene_)));
+            std::max(0.0, at(0.5) - Median(benchStep_) - Median(benchScene_)),
+            cpu * 1000.0 / static_cast<double>(t.size()));
     }
 
     // Feeds what happened since the last frame to ImGui, the UI and Input;
@@ -550,6 +568,7 @@ class Loop {
     glm::vec2 mouse_{0.0f};
     std::vector<double> benchTimes_;              // ms per timed frame
     std::vector<double> benchStep_, benchScene_;  // ms of its game step and its 3D view
+    double benchCpuStart_ = 0;                    // s of process CPU time at the first timed frame
     std::vector<bool> done_;                      // per option action: already run
     bool uiPressed_ = false;
     bool gameButtons_[3] = {};

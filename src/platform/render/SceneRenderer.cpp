@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -281,13 +283,24 @@ SceneRenderer::~SceneRenderer() {
     gl::DeleteBuffers(1, &spriteBuffer_);
     gl::DeleteFramebuffers(1, &shadowFbo_);
     gl::DeleteTextures(1, &shadowTexture_);
+    gl::DeleteFramebuffers(1, &msaaFbo_);
+    unsigned renderbuffers[] = {msaaColor_, msaaDepth_};
+    gl::DeleteRenderbuffers(2, renderbuffers);
     gl::DeleteProgram(shapeProgram_);
     gl::DeleteProgram(spriteProgram_);
     gl::DeleteProgram(shadowProgram_);
     gl::DeleteProgram(skyProgram_);
 }
 
-bool SceneRenderer::Init(Console& console) {
+bool SceneRenderer::Init(Console& console, int samples) {
+    console_ = &console;
+    int most = 0;
+    gl::GetIntegerv(GL_MAX_SAMPLES, &most);
+    samples_ = samples > 1 ? std::min(samples, most) : 0;
+    if (samples > 1 && samples_ <= 1) {
+        console.Logf("window: no {}x multisampling here; drawing without", samples);
+        samples_ = 0;
+    }
     static_assert(sizeof(ShapeInstance) == 31 * sizeof(float),
                   "instance attributes are tightly packed");
     static_assert(sizeof(SpriteVertex) == 9 * sizeof(float));
@@ -398,7 +411,24 @@ bool SceneRenderer::Init(Console& console) {
 // Each kind's instance buffer holds, one after another, what the camera sees
 // of each pass (opaque, two-sided, blended) and then the shadow casters the
 // sun's box holds; uploaded once a frame, each draw takes its slice.
-void SceneRenderer::UploadInstances(const CullVolume& view, const CullVolume* sun, int layerMask) {
+namespace {
+
+// FNV-1a over whole words: enough to tell one frame's casters from the last's.
+std::uint64_t HashWords(std::uint64_t h, const void* data, std::size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i + 4 <= bytes; i += 4) {
+        std::uint32_t w = 0;
+        std::memcpy(&w, p + i, 4);
+        h = (h ^ w) * 1099511628211ull;
+    }
+    return h;
+}
+
+}  // namespace
+
+std::uint64_t SceneRenderer::UploadInstances(const CullVolume& view, const CullVolume* sun,
+                                             int layerMask) {
+    std::uint64_t casters = 14695981039346656037ull;
     for (int k = 0; k < ShapeBatches::kKinds; ++k) {
         const auto kind = static_cast<ShapeKind>(k);
         Mesh& m = meshes_[static_cast<std::size_t>(k)];
@@ -417,9 +447,13 @@ void SceneRenderer::UploadInstances(const CullVolume& view, const CullVolume* su
             batches_.AppendVisible(kind, ShapePass::TwoSided, *sun, staging_, layerMask);
         }
         m.count[kCasters] = staging_.size() - m.first[kCasters];
+        casters = HashWords(casters, &m.count[kCasters], sizeof m.count[kCasters]);
+        casters = HashWords(casters, staging_.data() + m.first[kCasters],
+                            m.count[kCasters] * sizeof(ShapeInstance));
         if (staging_.empty()) continue;
         Upload(m.instances, m.capacity, staging_.data(), staging_.size() * sizeof(ShapeInstance));
     }
+    return casters;
 }
 
 void SceneRenderer::DrawShapes(std::size_t slice) {
@@ -479,7 +513,7 @@ void SceneRenderer::DrawShadowMap(const glm::mat4& lightViewProj) {
     gl::PolygonOffset(1.5f, 2.0f);
     DrawShapes(kCasters);
     gl::Disable(GL_POLYGON_OFFSET_FILL);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, target_);
 }
 
 void SceneRenderer::DrawSky(const CameraView& v, const glm::mat4& viewProj, glm::vec3 horizon,
@@ -567,12 +601,14 @@ void SceneRenderer::Draw(World& world, glm::ivec2 size) {
     stats_ = {};
     Camera* cam = Camera::main(world);
     glm::vec4 clear = cam ? cam->clearColor : glm::vec4(0.08f, 0.09f, 0.11f, 1.0f);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    const bool drawing = ready_ && cam && size.x > 0 && size.y > 0;
+    target_ = drawing ? MultisampleTarget(size) : 0;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, target_);
     gl::Disable(GL_SCISSOR_TEST);
     gl::Viewport(0, 0, size.x, size.y);
     gl::ClearColor(clear.r, clear.g, clear.b, 1.0f);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!ready_ || !cam || size.x <= 0 || size.y <= 0) return;
+    if (!drawing) return;
     stats_.camera = true;
     batches_.Collect(world.FindSystem<ShapeSet>());
     DrawView(world, *cam, {0, 0, size.x, size.y}, false);
@@ -606,6 +642,47 @@ void SceneRenderer::Draw(World& world, glm::ivec2 size) {
         gl::Disable(GL_SCISSOR_TEST);
     }
     gl::Viewport(0, 0, size.x, size.y);
+    if (target_ != 0) {
+        // Resolve the samples into the window; the UI is drawn on top of that.
+        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, target_);
+        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        gl::BlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                            GL_NEAREST);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        target_ = 0;
+    }
+}
+
+unsigned SceneRenderer::MultisampleTarget(glm::ivec2 size) {
+    if (samples_ <= 1) return 0;
+    if (msaaFbo_ != 0 && size == msaaSize_) return msaaFbo_;
+    if (msaaFbo_ == 0) {
+        gl::GenFramebuffers(1, &msaaFbo_);
+        gl::GenRenderbuffers(1, &msaaColor_);
+        gl::GenRenderbuffers(1, &msaaDepth_);
+    }
+    gl::BindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, size.x, size.y);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, size.x,
+                                       size.y);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, 0);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+    const bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        if (console_)
+            console_->Logf("window: no {}x multisampled framebuffer here; drawing without",
+                           samples_);
+        samples_ = 0;
+        return 0;
+    }
+    if (msaaSize_ == glm::ivec2(0) && console_)
+        console_->Logf("window: the 3D view draws with {}x multisampling", samples_);
+    msaaSize_ = size;
+    return msaaFbo_;
 }
 
 void SceneRenderer::DrawView(World& world, const Camera& camera, glm::ivec4 rect, bool inset) {
@@ -635,11 +712,18 @@ void SceneRenderer::DrawView(World& world, const Camera& camera, glm::ivec4 rect
     const bool shadows = shadowFbo_ != 0 && !cam->orthographic;
     const glm::mat4 lightViewProj = shadows ? SunViewProj(v, toSun) : glm::mat4(1.0f);
     const CullVolume sunVolume = CullVolume::FromViewProj(lightViewProj);
-    UploadInstances(CullVolume::FromViewProj(viewProj), shadows ? &sunVolume : nullptr,
-                    cam->cullingMask);
+    std::uint64_t casters = UploadInstances(CullVolume::FromViewProj(viewProj),
+                                            shadows ? &sunVolume : nullptr, cam->cullingMask);
+    casters = HashWords(casters, &lightViewProj[0][0], sizeof lightViewProj);
     if (shadows) {
         if (inset) gl::Disable(GL_SCISSOR_TEST);
-        DrawShadowMap(lightViewProj);
+        // The depth map is kept while nothing that casts into it moved and the
+        // sun's square stayed put: a still scene does not pay for it again.
+        if (!shadowKept_ || casters != shadowHash_) {
+            DrawShadowMap(lightViewProj);
+            shadowHash_ = casters;
+            shadowKept_ = true;
+        }
         if (inset) gl::Enable(GL_SCISSOR_TEST);
         gl::Viewport(rect.x, rect.y, rect.z, rect.w);
     }

@@ -10,6 +10,7 @@
 // a few draws whatever the number of models); the instance and sprite
 // buffers only grow.
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -46,9 +47,11 @@ class SceneRenderer {
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Compiles the shaders and uploads the meshes; false with a console error.
-    bool Init(Console& console);
-    // Clears the framebuffer (`size` px) to the main camera's colour and draws
-    // its view; with no live camera only clears.
+    // `samples` > 1 multisamples the 3D view (as far as the driver goes).
+    bool Init(Console& console, int samples = 0);
+    // Clears the window's framebuffer (`size` px) to the main camera's colour
+    // and draws its view, multisampled in a framebuffer of its own and then
+    // resolved into the window's; with no live camera only clears.
     void Draw(World& world, glm::ivec2 size);
     const SceneStats& stats() const { return stats_; }
 
@@ -70,7 +73,8 @@ class SceneRenderer {
     // One camera's view into `rect` (GL pixels: x, y from the bottom left, w,
     // h); an inset (scissored to its rectangle) leaves out lines and particles.
     void DrawView(World& world, const Camera& camera, glm::ivec4 rect, bool inset);
-    void UploadInstances(const CullVolume& view, const CullVolume* sun, int layerMask);
+    // Returns a hash of the shadow casters uploaded, to tell when they moved.
+    std::uint64_t UploadInstances(const CullVolume& view, const CullVolume* sun, int layerMask);
     void BindInstances(Mesh& m, std::size_t first);
     void DrawShapes(std::size_t slice);  // a pass (ShapePass as a number) or kCasters
     void DrawShadowMap(const glm::mat4& lightViewProj);
@@ -78,14 +82,24 @@ class SceneRenderer {
                  glm::vec3 zenith, glm::vec3 toSun);
     void BuildSprites(World& world, const CameraView& v);
     void DrawSprites(std::size_t first, std::size_t count);
+    // The multisampled framebuffer for a view of `size` px, made or resized
+    // as needed; 0 (the window's) without multisampling.
+    unsigned MultisampleTarget(glm::ivec2 size);
 
     bool ready_ = false;
+    Console* console_ = nullptr;
+    int samples_ = 0;  // of the 3D view; 0 = drawn straight into the window
+    unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+    glm::ivec2 msaaSize_{0};
+    unsigned target_ = 0;  // the framebuffer this frame's view is drawn into
     unsigned shapeProgram_ = 0, spriteProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0;
     int uShapeViewProj_ = -1, uLightDir_ = -1, uEye_ = -1, uFog_ = -1, uSpriteViewProj_ = -1;
     int uShapeLight_ = -1, uSky_ = -1, uGround_ = -1, uSun_ = -1, uShadowMap_ = -1, uShadows_ = -1;
     int uShadowLight_ = -1, uFaceEye_ = -1;
     int uSkyInv_ = -1, uSkyEye_ = -1, uHorizon_ = -1, uZenith_ = -1, uSkySun_ = -1, uSkyGrid_ = -1;
     unsigned shadowFbo_ = 0, shadowTexture_ = 0, skyVao_ = 0;
+    bool shadowKept_ = false;  // the depth map holds the casters of shadowHash_
+    std::uint64_t shadowHash_ = 0;
     std::array<Mesh, ShapeBatches::kKinds> meshes_{};
     ShapeBatches batches_;
     std::vector<ShapeInstance> staging_;  // one kind's passes back to back

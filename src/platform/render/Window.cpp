@@ -76,15 +76,12 @@ class Session {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        // Multisampling when the display offers it; without, the same window plainly.
-        for (int samples : {o.msaa > 1 ? o.msaa : 0, 0}) {
-            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-            if (OpenWindow(o)) break;
-            if (samples == 0) break;
-            console.Logf("window: no {}x multisampling here ({}); trying without", samples,
-                         SDL_GetError());
-        }
+        // A plain single-sampled window: the 3D view multisamples in its own
+        // framebuffer and is resolved into it, so the UI drawn on top costs one
+        // sample a pixel (it smooths its own edges).
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        OpenWindow(o);
         if (!window_) {
             console.Errorf("dogsim: cannot open a window: {}", SDL_GetError());
             return false;
@@ -100,15 +97,11 @@ class Session {
             return false;
         }
         SDL_GL_SetSwapInterval(o.vsync && o.screenshotPath.empty() && o.benchFrames <= 0 ? 1 : 0);
-        int samples = 0;
-        SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
-        if (samples > 1) gl::Enable(GL_MULTISAMPLE);
         auto text = [](GLenum what) {
             const GLubyte* s = gl::GetString(what);
             return s ? reinterpret_cast<const char*>(s) : "?";
         };
-        console.Logf("window: OpenGL {} on {}, {}x multisampling", text(GL_VERSION),
-                     text(GL_RENDERER), samples > 1 ? samples : 1);
+        console.Logf("window: OpenGL {} on {}", text(GL_VERSION), text(GL_RENDERER));
 
         IMGUI_CHECKVERSION();
         ImGui::CreateContext();
@@ -209,7 +202,7 @@ class Loop {
           app_(world.System<Application>()) {}
 
     int Run() {
-        if (!renderer_.Init(console_)) return 2;
+        if (!renderer_.Init(console_, options_.msaa)) return 2;
         if (audio_.Open(console_)) world_.System<AudioSystem>().SetOutput(&audio_);
         world_.SetHeadless(false);
         world_.SetGui(&gui_);

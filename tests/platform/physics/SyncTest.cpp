@@ -94,5 +94,59 @@ TEST(PhysicsSync, ContactsOfRemovedCollidersAreForgottenWithoutAnExit) {
     EXPECT_EQ(zone.log, (std::vector<std::string>{"+A", "+B", "+A", "+B", "+B", "-B"}));
 }
 
+// A body asleep long enough is left out of the step altogether; it must still
+// be found by queries, stay inside its volume while others come and go, and
+// wake, rest on the ground and leave the volume when something pushes it.
+TEST(PhysicsSync, ABodyAsleepOutOfTheStepIsFoundKeptInItsVolumeAndWokenByAPush) {
+    TestWorld tw(Register);
+    tw.Load(R"json({"objects": [
+      {"name": "Ground", "position": [0, -0.5, 0], "components": [
+        {"type": "BoxCollider", "size": [40, 1, 40]}]},
+      {"name": "Zone", "position": [0, 1, 0], "components": [
+        {"type": "BoxCollider", "isTrigger": true, "size": [4, 2, 4]}, {"type": "Tally"}]},
+      {"name": "Crate", "position": [0, 0.5, 0], "components": [
+        {"type": "Rigidbody"}, {"type": "BoxCollider", "size": [1, 1, 1]}]},
+      {"name": "Walker", "position": [1.5, 0.5, -6], "components": [
+        {"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider", "size": [0.8, 0.8, 0.8]}]},
+      {"name": "Paddle", "position": [-4, 0.5, 0], "components": [
+        {"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider", "size": [1, 1, 1]}]}
+    ]})json");
+    auto& physics = tw.world.System<PhysicsWorld>();
+    auto& log = tw.Get<Tally>("Zone").log;
+    auto& crate = tw.Get<Rigidbody>("Crate");
+    tw.StepSeconds(4);
+    ASSERT_TRUE(crate.IsSleeping());
+    EXPECT_EQ(log, (std::vector<std::string>{"+Crate"}));
+    EXPECT_EQ(Hit(physics, {0, 20, 0}), "Crate");
+
+    // Another mover crosses the volume past the sleeper.
+    for (int i = 0; i < 120; ++i) {
+        tw.Obj("Walker").transform().localPosition.z += 0.1f;
+        physics.Simulate(0.02f);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"+Crate", "+Walker", "-Walker"}));
+    EXPECT_TRUE(crate.IsSleeping());
+    EXPECT_NEAR(tw.Obj("Crate").transform().position().y, 0.5f, 0.02f);
+
+    // The paddle shoves it out of the volume.
+    auto& paddle = tw.Get<Rigidbody>("Paddle");
+    for (int i = 0; i < 100; ++i) {
+        paddle.MovePosition(tw.Obj("Paddle").transform().position() + glm::vec3(0.08f, 0, 0));
+        physics.Simulate(0.02f);
+    }
+    EXPECT_GT(tw.Obj("Crate").transform().position().x, 2.6f);
+    EXPECT_EQ(log, (std::vector<std::string>{"+Crate", "+Walker", "-Walker", "+Paddle", "-Crate",
+                                             "-Paddle"}));
+    tw.StepSeconds(4);
+    EXPECT_NEAR(tw.Obj("Crate").transform().position().y, 0.5f, 0.05f);  // on the ground
+    EXPECT_TRUE(crate.IsSleeping());
+
+    // Taken away while asleep, it is gone from queries.
+    const glm::vec3 at = tw.Obj("Crate").transform().position();
+    tw.world.Destroy(&tw.Obj("Crate"));
+    tw.Step(2);
+    EXPECT_EQ(Hit(physics, at + glm::vec3(0, 20, 0)), "Ground");
+}
+
 }  // namespace
 }  // namespace dog::test

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/ContentRules.h"
 #include "app/Registration.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/SceneExpand.h"
@@ -82,8 +83,12 @@ int ValidateScenes(const std::filesystem::path& dir, std::ostream& out, std::ost
         check(name, [&] {
             std::vector<std::filesystem::path> mine;
             library.Expand(registry, name, &mine);
-            library.Stage(world, name);
+            auto staged = library.Stage(world, name);
             included.insert(included.end(), mine.begin(), mine.end());
+            std::vector<std::string> broken = CheckContentRules(world, *staged, name);
+            if (broken.empty()) return;
+            for (std::size_t i = 0; i + 1 < broken.size(); ++i) err << broken[i] << '\n';
+            throw LoadError(broken.back());
         });
     // A part no scene includes is content nobody sees: most likely a typo in an include.
     for (const auto& part : library.PartFiles()) {

@@ -2,7 +2,8 @@
 // `dogsim scenes validate [DIR]`: stages every NAME.scene.json (its includes
 // and prefab instances with it) and every templates/NAME.template.json with
 // every type registered, and refuses part files no scene includes, so a bad type,
-// field, reference, binding or value is found before anyone plays.
+// field, reference, binding or value is found before anyone plays. A staged scene
+// must also keep the content rules (ContentRules.h): clips, career levels.
 #include <filesystem>
 #include <functional>
 #include <iosfwd>

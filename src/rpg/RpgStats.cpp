@@ -1,5 +1,6 @@
 #include "platform/engine/TypeRegistry.h"
 #include "rpg/Rpg.h"
+#include "rpg/data/BagWindowC.h"
 #include "rpg/data/CharacterDataC.h"
 #include "rpg/data/CraftingDataC.h"
 #include "rpg/data/ItemDataC.h"
@@ -7,7 +8,10 @@
 #include "rpg/stats/AutoCalculateStatus.h"
 #include "rpg/stats/GainEXPC.h"
 #include "rpg/stats/GameOverC.h"
+#include "rpg/stats/GameOverSpawnC.h"
 #include "rpg/stats/PlayerEtcCanvas.h"
+#include "rpg/stats/PlayerSkillC.h"
+#include "rpg/stats/SaveTempStatus.h"
 #include "rpg/stats/SpawnPetC.h"
 #include "rpg/stats/SpawnPlayerC.h"
 #include "rpg/stats/StatusParam.h"
@@ -24,6 +28,8 @@ void RegisterRpgStats(TypeRegistry& r) {
     r.Register<PlayerEtcCanvas>("PlayerEtcCanvas");
     r.Register<TeleporterC>("TeleporterC");
     r.Register<GameOverC>("GameOverC");
+    r.Register<SaveTempStatus>("SaveTempStatus");
+    r.Register<GameOverSpawnC>("GameOverSpawnC");
 
     // Data records.
     r.Enum<EqType>("EqType", {{"Weapon", EqType::Weapon},
@@ -60,6 +66,8 @@ void RegisterRpgStats(TypeRegistry& r) {
     r.Register<MountLegacyC>("MountLegacyC");
     r.Register<SwitchAimModeC>("SwitchAimModeC");
     r.Register<TitleCanvasC>("TitleCanvasC");
+    r.Register<BagWindowC>("BagWindowC");
+    r.Register<PlayerSkillC>("PlayerSkillC");
 }
 
 }  // namespace dog

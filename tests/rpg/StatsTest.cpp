@@ -11,7 +11,11 @@
 #include "platform/rpg_toolkit/QuestLog.h"
 #include "platform/rpg_toolkit/SkillWindow.h"
 #include "rpg/RpgFixture.h"
+#include "rpg/data/BagWindowC.h"
 #include "rpg/stats/GameOverC.h"
+#include "rpg/stats/GameOverSpawnC.h"
+#include "rpg/stats/PlayerSkillC.h"
+#include "rpg/stats/SaveTempStatus.h"
 #include "rpg/stats/SpawnPlayerC.h"
 #include "rpg/stats/StatusParam.h"
 
@@ -325,6 +329,250 @@ TEST_F(GameOverTest, NoStoredWeaponTakesTheShownWeaponAway) {
     EXPECT_EQ(p->GetComponent<Inventory>()->weaponEquip, 0);
     EXPECT_FALSE(p->GetComponent<Inventory>()->weaponModel);
     EXPECT_TRUE(p->children().empty());  // the stick in its mouth is gone
+}
+
+// Each stored restore value that is missing, of another type or out of range
+// comes back as the absent value; the damaged ones say so in one line each.
+struct TempCase {
+    const char* key;
+    enum { Absent, Int, Float, Text } kind;
+    int i = 0;
+    float f = 0;
+    const char* s = "";
+    const char* field;  // what the restored player shows
+    const char* want;
+    const char* line;  // the log line, or "" for none
+};
+
+class TempKeyTest : public RpgTest, public ::testing::WithParamInterface<TempCase> {};
+
+std::string Restored(SceneObject& p, const std::string& field) {
+    auto* s = p.GetComponent<CharacterStatus>();
+    if (field == "level") return std::to_string(s->level);
+    if (field == "name") return s->characterName;
+    if (field == "health") return std::to_string(s->health) + "/" + std::to_string(s->maxHealth);
+    if (field == "x") return std::to_string(static_cast<int>(p.transform().position().x));
+    if (field == "quests") return std::to_string(p.GetComponent<QuestLog>()->questProgress.size());
+    if (field == "qty0") return std::to_string(p.GetComponent<Inventory>()->itemQuantity[0]);
+    return "?";
+}
+
+TEST_P(TempKeyTest, RestoresASoundValueAndSaysWhyOnce) {
+    const TempCase& c = GetParam();
+    SettingsStore& st = tw.store;
+    switch (c.kind) {
+        case TempCase::Absent:
+            break;
+        case TempCase::Int:
+            st.SetInt(c.key, c.i);
+            break;
+        case TempCase::Float:
+            st.SetFloat(c.key, c.f);
+            break;
+        case TempCase::Text:
+            st.SetString(c.key, c.s);
+            break;
+    }
+    json g = {{"type", "GameOverC"}, {"delay", 0.0}, {"player", {{"template", "Dog"}}}};
+    tw.Load(json{{"templates", Templates()}, {"objects", {Obj("GameOver", {}, {g})}}}.dump());
+    tw.Step();
+    tw.world.CallOp(tw.Get<GameOverC>("GameOver"), "LoadData");
+    tw.Step();
+    SceneObject* p = tw.world.FindWithTag("Player");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Restored(*p, c.field), c.want);
+    const std::string mention = std::string("stored '") + c.key + "'";
+    EXPECT_EQ(tw.console.Count(mention), *c.line ? 1 : 0);
+    if (*c.line) {
+        EXPECT_EQ(tw.console.Count(c.line), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameOver, TempKeyTest,
+    ::testing::Values(
+        TempCase{"TempPlayerLevel", TempCase::Absent, 0, 0, "", "level", "0", ""},
+        TempCase{"TempPlayerLevel", TempCase::Int, 12, 0, "", "level", "12", ""},
+        TempCase{"TempPlayerLevel", TempCase::Text, 0, 0, "ten", "level", "0",
+                 "is not a whole number"},
+        TempCase{"TempPlayerLevel", TempCase::Float, 0, 3.5f, "", "level", "0",
+                 "is not a whole number"},
+        TempCase{"TempPlayerLevel", TempCase::Int, -2, 0, "", "level", "0", "is out of range (-2)"},
+        TempCase{"TempPlayerMaxHP", TempCase::Int, -50, 0, "", "health", "0/0",
+                 "is out of range (-50)"},
+        TempCase{"TempName", TempCase::Int, 5, 0, "", "name", "", "is not a text"},
+        TempCase{"TempName", TempCase::Text, 0, 0, "Rex", "name", "Rex", ""},
+        TempCase{"PlayerX", TempCase::Text, 0, 0, "far", "x", "0", "is not a number"},
+        TempCase{"PlayerX", TempCase::Float, 0, 3e9f, "", "x", "0", "is out of range"},
+        TempCase{"PlayerX", TempCase::Int, 7, 0, "", "x", "0", "is not a number"},
+        TempCase{"TempQuestSize", TempCase::Int, 5000, 0, "", "quests", "0",
+                 "is out of range (5000)"},
+        TempCase{"TempQuestSize", TempCase::Text, 0, 0, "3", "quests", "0",
+                 "is not a whole number"},
+        TempCase{"TempItemQty0", TempCase::Int, -1, 0, "", "qty0", "0", "is out of range (-1)"}));
+
+TEST_F(GameOverTest, WhatFellIsWhatRetryBringsBack) {
+    // The status's death message keeps its state; the watcher sets out the
+    // game-over screen where it fell; Retry restores it at the position stored
+    // when it was placed, and the watcher follows the new player.
+    json dog = Templates()["Dog"];
+    dog["components"][1]["sendMsgWhenDead"] = "SaveTemp";
+    dog["components"].push_back({{"type", "SaveTempStatus"}});
+    json fallen = {{"name", "Fallen"},
+                   {"components",
+                    {{{"type", "GameOverC"}, {"delay", 1.0}, {"player", {{"template", "Dog"}}}}}}};
+    tw.store.SetFloat("PlayerX", 2.0f), tw.store.SetFloat("PlayerY", 0.0f),
+        tw.store.SetFloat("PlayerZ", 9.0f);
+    json hero = dog;
+    hero["id"] = "Hero";
+    hero["name"] = "Hero";
+    hero["position"] = {30, 0, 30};
+    json watch =
+        Obj("Watch", {}, {{{"type", "GameOverSpawnC"}, {"gameOver", {{"template", "Fallen"}}}}});
+    tw.Load(
+        json{{"templates", {{"Dog", dog}, {"Fallen", fallen}}}, {"objects", {hero, watch}}}.dump());
+    tw.Step(2);
+    EXPECT_EQ(tw.world.FindByName("Fallen"), nullptr);
+    auto& s = tw.Get<CharacterStatus>("Hero");
+    s.level = 4, s.atk = 61, s.maxHealth = 320, s.health = 12, s.exp = 30;
+    tw.Obj("Hero").GetComponent<Inventory>()->AddItem(3, 2);
+    tw.Obj("Hero").GetComponent<QuestLog>()->questSlot = {5, 0};
+    s.TakeDamage(1000);
+    tw.Step(2);
+    ASSERT_EQ(tw.world.FindWithTag("Player"), nullptr);
+    EXPECT_EQ(tw.store.GetInt("TempPlayerLevel"), 4);
+    SceneObject* fell = tw.world.FindByName("Fallen");
+    ASSERT_NE(fell, nullptr);
+    EXPECT_EQ(fell->transform().position(), glm::vec3(30, 0, 30));
+    tw.StepSeconds(1.1);
+    tw.world.CallOp(*fell->GetComponent<GameOverC>(), "LoadData");
+    tw.Step(2);
+    SceneObject* p = tw.world.FindWithTag("Player");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->transform().position(), glm::vec3(2.0f, 0.2f, 9.0f));
+    auto* back = p->GetComponent<CharacterStatus>();
+    EXPECT_EQ(back->level, 4);
+    EXPECT_EQ(back->atk, 61);
+    EXPECT_EQ(back->exp, 30);
+    EXPECT_EQ(back->health, 320);  // back on its feet
+    EXPECT_EQ(p->GetComponent<Inventory>()->ItemQuantity(3), 2);
+    EXPECT_EQ(p->GetComponent<QuestLog>()->questSlot, (std::vector<int>{5, 0}));
+    EXPECT_EQ(tw.console.Count("game over: stored"), 0);
+    // A second fall sets out a second screen.
+    back->TakeDamage(1000);
+    tw.Step(2);
+    EXPECT_NE(tw.world.FindByName("Fallen"), nullptr);
+}
+
+// A skill of the shortcut slots: its prefab is cast as the player's own attack,
+// spending mana and cooling down; the widget names it or counts down.
+TEST_F(StatsTest, AShortcutSkillSummonsAPetAndCoolsDown) {
+    json pet = Templates()["Pup"];
+    json call = {{"name", "Call"},
+                 {"components",
+                  {{{"type", "AttackPart"}},
+                   {{"type", "SpawnPetC"}, {"petPrefab", {{"template", "Pup"}}}}}}};
+    json skills = json::array({json::object(),
+                               {{"skillName", "Call Pup"},
+                                {"skillPrefab", {{"template", "Call"}}},
+                                {"manaCost", 40},
+                                {"coolDown", 5}}});
+    json hero = Status("Hero", "Player", {0, 0, 0},
+                       {{{"type", "PlayerCombat"}},
+                        {{"type", "SkillWindow"}, {"skill", {1, 0}}, {"skillListSlot", {1, 0}}},
+                        {{"type", "SkillDataC"}, {"skill", skills}}},
+                       {{"mana", 100}});
+    hero["children"] = json::array({Obj("Hud", {},
+                                        {{{"type", "PlayerSkillC"},
+                                          {"skillData", Ref_("Hero", "SkillDataC")},
+                                          {"shortcuts", {Ref_("Slot0", "SkillShortCutUI")}}}}),
+                                    Obj("Slot0", {},
+                                        {{{"type", "SkillShortCutUI"},
+                                          {"coolDownText", Ref_("Slot0", "Text")},
+                                          {"coolDownBackground", Ref_("Shade")}},
+                                         {{"type", "Text"}}}),
+                                    Obj("Shade", {}, {}, false)});
+    tw.Load(json{{"templates", {{"Pup", pet}, {"Call", call}}}, {"objects", {hero}}}.dump());
+    tw.Step();
+    auto& caster = tw.Get<PlayerSkillC>("Hero/Hud");
+    EXPECT_EQ(tw.Get<Text>("Hero/Slot0").text, "Call Pup");
+    caster.UseSkill(0);
+    tw.Step(2);
+    auto* combat = tw.Obj("Hero").GetComponent<PlayerCombat>();
+    ASSERT_TRUE(combat->pet);
+    EXPECT_EQ(combat->pet->GetComponent<AllyBrain>()->master.get(), &tw.Obj("Hero"));
+    EXPECT_EQ(tw.Get<CharacterStatus>("Hero").mana, 60);
+    EXPECT_EQ(tw.Get<Text>("Hero/Slot0").text, "5");
+    EXPECT_TRUE(tw.Obj("Hero/Shade").activeSelf());
+    caster.UseSkill(0);  // cooling down
+    EXPECT_EQ(tw.console.Count("Call Pup is cooling down"), 1);
+    tw.StepSeconds(5.1);
+    EXPECT_EQ(tw.Get<Text>("Hero/Slot0").text, "Call Pup");
+    caster.UseSkill(0);
+    tw.Step(2);
+    caster.UseSkill(0);
+    tw.StepSeconds(5.1);
+    caster.UseSkill(0);  // 20 mana left
+    EXPECT_EQ(tw.console.Count("not enough mana for Call Pup"), 1);
+    EXPECT_EQ(tw.world.FindAllWithTag("Ally").size(), 1u);  // the new pup replaced the first
+    caster.UseSkill(1);
+    EXPECT_EQ(tw.console.Count("skill slot 1 is empty"), 1);
+}
+
+// The bag window names what the bag holds from the item data; crafting turns
+// ingredients into the recipe's item or says what is missing.
+TEST_F(StatsTest, TheBagWindowShowsItemsAndCraftsFromTheData) {
+    json usable = json::array({json::object(),
+                               {{"itemName", "Biscuit"}, {"hpRecover", 50}},
+                               {{"itemName", "Water"}},
+                               {{"itemName", "Broth"}},
+                               {{"itemName", "Old Bone"}, {"unusable", true}}});
+    json recipes = json::array(
+        {{{"itemName", "Broth"},
+          {"ingredient", {{{"itemId", 4}, {"quantity", 1}}, {{"itemId", 2}, {"quantity", 1}}}},
+          {"gotItem", {{"itemId", 3}, {"quantity", 1}}}}});
+    json hero = Status("Hero", "Player", {0, 0, 0},
+                       {{{"type", "Inventory"},
+                         {"itemSlot", {1, 2, 4, 0}},
+                         {"itemQuantity", {2, 1, 1, 0}},
+                         {"equipment", {0}}},
+                        {{"type", "ItemDataC"}, {"usableItem", usable}},
+                        {{"type", "CraftingDataC"}, {"craftingData", recipes}}},
+                       {{"health", 20}});
+    json labels = json::array(), objs = json::array();
+    for (int i = 0; i < 4; ++i) {
+        labels.push_back(Ref_("L" + std::to_string(i), "Text"));
+        objs.push_back(Obj("L" + std::to_string(i), {}, {{{"type", "Text"}}}));
+    }
+    objs.push_back(Obj(
+        "C0", {},
+        {{{"type", "Text"}}, {{"type", "CraftingButton"}, {"itemNameText", Ref_("C0", "Text")}}}));
+    objs.push_back(Obj("Win", {},
+                       {{{"type", "BagWindowC"},
+                         {"itemData", Ref_("Hero", "ItemDataC")},
+                         {"craftingData", Ref_("Hero", "CraftingDataC")},
+                         {"itemLabels", labels},
+                         {"craftButtons", {Ref_("C0", "CraftingButton")}}}}));
+    hero["children"] = objs;
+    Load({hero});
+    auto& win = tw.Get<BagWindowC>("Hero/Win");
+    EXPECT_EQ(tw.Get<Text>("Hero/L0").text, "Biscuit x2");
+    EXPECT_EQ(tw.Get<Text>("Hero/L2").text, "Old Bone x1");
+    EXPECT_EQ(tw.Get<Text>("Hero/L3").text, "");
+    EXPECT_EQ(tw.Get<Text>("Hero/C0").text, "Broth (1 Old Bone, 1 Water)");
+    win.UseItem(0);
+    EXPECT_EQ(tw.Get<CharacterStatus>("Hero").health, 70);
+    EXPECT_EQ(tw.Get<Text>("Hero/L0").text, "Biscuit x1");
+    win.UseItem(2);
+    EXPECT_EQ(tw.console.Count("Old Bone cannot be used"), 1);
+    win.Craft(0);
+    auto* bag = tw.Obj("Hero").GetComponent<Inventory>();
+    EXPECT_EQ(bag->ItemQuantity(3), 1);
+    EXPECT_EQ(bag->ItemQuantity(4), 0);
+    EXPECT_EQ(bag->ItemQuantity(2), 0);
+    win.Craft(0);
+    EXPECT_EQ(tw.console.Count("Broth needs 1 Old Bone"), 1);
+    EXPECT_EQ(bag->ItemQuantity(3), 1);
 }
 
 }  // namespace

@@ -149,6 +149,15 @@ void PoseRig::OnFrame() {
                 tr.localRotation = tr.localRotation * Turn(l.amplitude * amount * s, l.axis);
                 break;
             }
+            case PoseMotion::Sway: {
+                const float s = static_cast<float>(
+                    std::sin(glm::two_pi<double>() * (clock_ * static_cast<double>(l.rate) +
+                                                      static_cast<double>(l.phase))));
+                const float amount = (1.0f - g) * s;
+                tr.localRotation = tr.localRotation * Turn(l.amplitude * amount, l.axis);
+                tr.localPosition += l.offset * amount;
+                break;
+            }
             case PoseMotion::Roll: {
                 if (l.radius <= 0) break;
                 const float radians = static_cast<float>(
@@ -183,7 +192,8 @@ void RegisterPoseRig(TypeRegistry& reg) {
                                         {"Wag", PoseMotion::Wag},
                                         {"Roll", PoseMotion::Roll},
                                         {"Spin", PoseMotion::Spin},
-                                        {"Pose", PoseMotion::Pose}});
+                                        {"Pose", PoseMotion::Pose},
+                                        {"Sway", PoseMotion::Sway}});
     reg.Enum<PoseCurve>(
         "PoseCurve",
         {{"Hold", PoseCurve::Hold}, {"Pulse", PoseCurve::Pulse}, {"Dip", PoseCurve::Dip}});

@@ -17,6 +17,9 @@
 //          by distance / strideLength, so feet keep pace with the ground.
 // Bob      moves along `axis` by amplitude (m) * gait at twice the stride rate.
 // Wag      swings about `axis` at `rate` Hz, amplitude * (idle + (1 - idle) * gait).
+// Sway     the idle fidget: swings about `axis` at `rate` Hz and moves by
+//          `offset`, by (1 - gait), so it shows standing and fades walking
+//          (weight shifts, breathing, looking round, rocking in pain).
 // Roll     turns about `axis` (default x) by distance / radius: wheels.
 // Spin     turns about `axis` at `rate` turns per second: rotors, rides.
 // Pose     while the animator plays `state`, turns by amplitude about `axis`
@@ -37,7 +40,7 @@
 
 namespace dog {
 
-enum class PoseMotion { Stride, Bob, Wag, Roll, Spin, Pose };
+enum class PoseMotion { Stride, Bob, Wag, Roll, Spin, Pose, Sway };
 enum class PoseCurve { Hold, Pulse, Dip };
 
 struct PoseLimb {
@@ -45,13 +48,13 @@ struct PoseLimb {
     PoseMotion motion = PoseMotion::Stride;
     glm::vec3 axis{1, 0, 0};  // local axis of the part
     float amplitude = 30;     // degrees (Bob: m)
-    float phase = 0;          // 0..1 of a stride cycle
-    float rate = 3;           // Wag: Hz; Spin: turns per second
+    float phase = 0;          // 0..1 of a stride cycle (Sway: of its own cycle)
+    float rate = 3;           // Wag, Sway: Hz; Spin: turns per second
     float idle = 0.3f;        // Wag: share of the amplitude at rest
     float radius = 0.35f;     // Roll: m
     std::string state;        // Pose: the animator state it belongs to
     PoseCurve curve = PoseCurve::Hold;
-    glm::vec3 offset{0.0f};  // Pose: m, in the part's parent space
+    glm::vec3 offset{0.0f};  // Pose, Sway: m, in the part's parent space
     static void Describe(TypeBuilder<PoseLimb>& t);
 };
 

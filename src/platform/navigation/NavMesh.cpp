@@ -12,10 +12,11 @@ using namespace navimpl;
 namespace {
 
 // Live now, or about to be when a scene's objects are activated after the build.
-bool WouldBeLive(const Component& c) {
+// A staged scene (not attached yet) counts what its load would make live.
+bool WouldBeLive(const Component& c, bool staged = false) {
     if (!c.enabled()) return false;
     for (const SceneObject* o = &c.object(); o; o = o->parent())
-        if (!o->activeSelf() || o->destroying() || !o->attached()) return false;
+        if (!o->activeSelf() || o->destroying() || (!staged && !o->attached())) return false;
     return true;
 }
 
@@ -77,14 +78,34 @@ int NavMesh::agentCount() const {
 }
 
 bool NavMesh::Build() {
+    std::vector<NavMeshSettings*> settings;
+    for (NavMeshSettings* s : world_.FindComponents<NavMeshSettings>(true))
+        if (WouldBeLive(*s)) settings.push_back(s);
+    std::vector<NavSurface*> surfaces;
+    for (NavSurface* s : world_.FindComponents<NavSurface>(true))
+        if (WouldBeLive(*s)) surfaces.push_back(s);
+    return BuildFrom(surfaces, settings);
+}
+
+bool NavMesh::BuildFrom(std::span<SceneObject* const> objects) {
+    std::vector<NavMeshSettings*> settings;
+    std::vector<NavSurface*> surfaces;
+    for (SceneObject* o : objects) {
+        for (NavMeshSettings* s : o->GetComponents<NavMeshSettings>())
+            if (WouldBeLive(*s, true)) settings.push_back(s);
+        for (NavSurface* s : o->GetComponents<NavSurface>())
+            if (WouldBeLive(*s, true)) surfaces.push_back(s);
+    }
+    return BuildFrom(surfaces, settings);
+}
+
+bool NavMesh::BuildFrom(const std::vector<NavSurface*>& surfaces,
+                        const std::vector<NavMeshSettings*>& settings) {
     auto started = std::chrono::steady_clock::now();
     Impl& d = *impl_;
     Console& console = world_.console();
 
     NavMeshConfig config;
-    std::vector<NavMeshSettings*> settings;
-    for (NavMeshSettings* s : world_.FindComponents<NavMeshSettings>(true))
-        if (WouldBeLive(*s)) settings.push_back(s);
     if (!settings.empty()) config = static_cast<const NavMeshConfig&>(*settings.front());
     if (settings.size() > 1)
         console.Logf(
@@ -94,8 +115,7 @@ bool NavMesh::Build() {
 
     std::vector<NavBox> boxes;
     int walkable = 0;
-    for (NavSurface* s : world_.FindComponents<NavSurface>(true)) {
-        if (!WouldBeLive(*s)) continue;
+    for (NavSurface* s : surfaces) {
         boxes.push_back({s->transform().localToWorld(), s->center, s->size, s->obstacle, s->area});
         if (!s->obstacle) ++walkable;
     }

@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/engine/World.h"
@@ -56,6 +57,10 @@ class NavMesh : public WorldSystem {
     // Rebuilds from the world's NavSurfaces and re-places every agent; false
     // when the mesh came out empty. Not during AfterFrame.
     bool Build();
+    // Builds from the NavSurfaces among `objects` (a staged scene, parents first)
+    // that its load would make live, as if that scene were loaded: lets a
+    // checker ask path questions of a scene without running it.
+    bool BuildFrom(std::span<SceneObject* const> objects);
     // A non-empty mesh is built (building it first if it never was).
     bool ready();
     int polygonCount() const;
@@ -74,6 +79,8 @@ class NavMesh : public WorldSystem {
     friend class NavAgent;
     struct Impl;
 
+    bool BuildFrom(const std::vector<NavSurface*>& surfaces,
+                   const std::vector<NavMeshSettings*>& settings);
     void EnsureBuilt();
     bool ReportEmpty();  // logs once per build; returns true when empty
     // Crowd upkeep (NavCrowd.cpp); slots index the agent list.

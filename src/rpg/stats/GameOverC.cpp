@@ -24,7 +24,7 @@ struct StoredValues {
     World& world;
 
     void Refuse(std::string_view key, std::string_view why) const {
-        world.console().LogOncef("game over: stored '{}' {}; restored as its default", key, why);
+        world.console().Logf("game over: stored '{}' {}; restored as its default", key, why);
     }
     int Int(const std::string& key, int lo = 0, int hi = std::numeric_limits<int>::max()) const {
         SettingsStore& store = world.store();

@@ -26,6 +26,8 @@ void SpawnPlayerC::OnFirstRun() {
             facing = point->transform().rotation();
         }
         SceneObject& created = world().Instantiate(player, at, facing);
+        if (auto* s = created.GetComponentInChildren<CharacterStatus>())
+            s->spawnPointName = arrival;
         mainCam_ = world().FindWithTag("MainCamera");
         if (mainCam_)
             if (auto* orbit = mainCam_->GetComponent<OrbitCamera>()) orbit->target = &created;
@@ -35,13 +37,17 @@ void SpawnPlayerC::OnFirstRun() {
         input.SetCursorVisible(false);
         return;
     }
+    // A player this map made itself (a fresh copy, or the dog of the town) has
+    // no spawn point of its own yet: it takes the one the teleporter named.
     auto* status = present->GetComponentInChildren<CharacterStatus>();
-    SceneObject* point = status && !status->spawnPointName.empty()
-                             ? world().FindByName(status->spawnPointName)
-                             : nullptr;
+    if (status && status->spawnPointName.empty()) status->spawnPointName = arrival;
+    const std::string& pointName = status ? status->spawnPointName : arrival;
+    SceneObject* point = pointName.empty() ? nullptr : world().FindByName(pointName);
     if (point && !onLoadGame) {
+        // The character's own root: the town keeps its dogs under one
+        // untagged group, which must stay where it is.
         SceneObject* top = present;
-        while (top->parent()) top = top->parent();
+        while (top->parent() && top->parent()->CompareTag("Player")) top = top->parent();
         Transform& root = top->transform();
         root.SetPosition(point->transform().position());
         root.SetRotation(point->transform().rotation());

@@ -2,9 +2,9 @@
 // Places the player character when a map starts. With no player in the
 // scene, a copy of `player` is made here (or at the spawn point a teleporter
 // named on the way in, when this map has one) and the main camera follows it;
-// a player that came along is moved to its spawn point unless a saved game is
-// being restored. Either way its position is stored as "PlayerX", "PlayerY",
-// "PlayerZ", which a game-over Retry comes back to.
+// a player that came along (or the map's own, already there) is moved to its
+// spawn point, else to the teleporter's, unless a saved game is being restored. Either way its
+// position is stored as "PlayerX", "PlayerY", "PlayerZ", which a game-over Retry comes back to.
 #include <string>
 
 #include "platform/engine/Codecs.h"

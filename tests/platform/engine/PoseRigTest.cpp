@@ -120,6 +120,28 @@ TEST_F(PoseRigTest, DisablingTheRigPutsEveryPartBackAtRest) {
     EXPECT_NEAR(tw.Obj("Dog/Head").transform().localPosition.y, 0.8f, 1e-4f);
 }
 
+TEST(PoseRigSwayTest, AnIdleSwayShowsStandingAndFadesAtFullGait) {
+    TestWorld tw;
+    tw.Load(R"json({"objects": [{ "id": "man", "name": "Man",
+      "components": [{ "type": "PoseRig", "fullSpeed": 2, "limbs": [
+        { "target": {"ref": "arm"}, "motion": "Sway", "axis": [1, 0, 0], "amplitude": 10,
+          "rate": 0.5, "offset": [0, 0.1, 0] } ] }],
+      "children": [{ "id": "arm", "name": "Arm" }] }]})json");
+    SceneObject& arm = tw.Obj("Man/Arm");
+    // A quarter of a cycle in: the whole amplitude, turned and moved.
+    tw.StepSeconds(0.5);
+    EXPECT_NEAR(SwingX(arm), 10.0f, 0.5f);
+    EXPECT_NEAR(arm.transform().localPosition.y, 0.1f, 0.005f);
+    // Walking at full speed the fidget is gone.
+    float widest = 0;
+    for (int i = 0; i < static_cast<int>(3.0 / TestWorld::kFrame); ++i) {
+        tw.Obj("Man").transform().localPosition.z += 3.0f * static_cast<float>(TestWorld::kFrame);
+        tw.Step();
+        if (i > 60) widest = std::max(widest, std::abs(SwingX(arm)));
+    }
+    EXPECT_LT(widest, 0.5f);
+}
+
 // Every rigged model that ships: each limb names a part of the model, and a
 // model carried along at a trot moves some part of it.
 class ShippedModelTest : public ShippedScenes, public ::testing::TestWithParam<const char*> {};
@@ -157,8 +179,40 @@ TEST_P(ShippedModelTest, EveryLimbHasItsPartAndTheModelMovesWhenCarried) {
 INSTANTIATE_TEST_SUITE_P(Models, ShippedModelTest,
                          ::testing::Values("DogLabrador", "DogShepherd", "DogTatra", "DogHusky",
                                            "DogRival", "DogRivalTwo", "Cat", "Boy", "Butcher",
-                                           "Bystander", "BystanderTwo", "InjuredMan", "CarRed",
-                                           "CarBlue", "CarYellow", "Ambulance"));
+                                           "Bystander", "BystanderTwo", "CarRed", "CarBlue",
+                                           "CarYellow", "Ambulance"));
+
+// Townsfolk and the cat are seldom walking: standing about, some limb of
+// theirs must visibly move, or the town looks frozen.
+class IdleModelTest : public ShippedScenes, public ::testing::TestWithParam<const char*> {};
+
+TEST_P(IdleModelTest, AModelStandingStillFidgets) {
+    TestWorld tw;
+    const std::string scene =
+        std::string(R"({"objects": [{"id": "m", "name": "M", "template": ")") + GetParam() +
+        R"("}]})";
+    tw.world.LoadStaged(StageSceneText(tw.world, scene, "Models.scene.json", &lib), "Models");
+    PoseRig* rig = tw.Obj("M").GetComponent<PoseRig>();
+    ASSERT_NE(rig, nullptr);
+    std::vector<SceneObject*> parts;
+    for (const PoseLimb& limb : rig->limbs)
+        if (SceneObject* p = limb.target.get()) parts.push_back(p);
+    tw.Step();
+    std::vector<glm::quat> rest;
+    for (SceneObject* p : parts) rest.push_back(p->transform().localRotation);
+    float change = 0;
+    for (int i = 0; i < static_cast<int>(4.0 / TestWorld::kFrame); ++i) {
+        tw.Step();
+        for (std::size_t j = 0; j < parts.size(); ++j)
+            change = std::max(
+                change, glm::angle(glm::inverse(rest[j]) * parts[j]->transform().localRotation));
+    }
+    EXPECT_GT(glm::degrees(change), 8.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Townsfolk, IdleModelTest,
+                         ::testing::Values("Cat", "Boy", "Butcher", "Bystander", "BystanderTwo",
+                                           "InjuredMan"));
 
 }  // namespace
 }  // namespace dog::test

@@ -42,18 +42,45 @@ struct Game {
 };
 
 // MainScene as shipped: root file, parts, level prefabs, staged and swapped in.
+// The library keeps the expanded scene, so this is every load after the first.
 void BM_LoadMainSceneFromParts(benchmark::State& state) {
     Game g;
     for (auto _ : state) g.world.LoadStaged(g.library.Stage(g.world, "MainScene"), "MainScene");
 }
 BENCHMARK(BM_LoadMainSceneFromParts)->Unit(benchmark::kMillisecond);
 
+// The first load: a library that has read nothing yet, every file parsed and
+// expanded (the library's own set-up included; it only lists the folder).
+void BM_LoadMainSceneFromPartsCold(benchmark::State& state) {
+    Game g;
+    for (auto _ : state) {
+        SceneLibrary fresh(DefaultScenesDir());
+        g.world.LoadStaged(fresh.Stage(g.world, "MainScene"), "MainScene");
+    }
+}
+BENCHMARK(BM_LoadMainSceneFromPartsCold)->Unit(benchmark::kMillisecond);
+
+// MainScene's phases apart: reading and expanding its files, then staging
+// the expanded document (parse and expansion included), not yet swapped in.
+void BM_ExpandMainScene(benchmark::State& state) {
+    Game g;
+    for (auto _ : state) benchmark::DoNotOptimize(g.library.Expand(g.registry, "MainScene"));
+}
+BENCHMARK(BM_ExpandMainScene)->Unit(benchmark::kMillisecond);
+
+void BM_StageMainScene(benchmark::State& state) {
+    Game g;
+    for (auto _ : state) benchmark::DoNotOptimize(g.library.Stage(g.world, "MainScene"));
+}
+BENCHMARK(BM_StageMainScene)->Unit(benchmark::kMillisecond);
+
 // The same scene already expanded into one file: what one big file costs.
 void BM_LoadMainSceneOneFile(benchmark::State& state) {
     Game g;
     std::string text = StripOrigins(g.library.Expand(g.registry, "MainScene")).dump();
     for (auto _ : state)
-        g.world.LoadStaged(StageSceneText(g.world, text, "MainScene.scene.json"), "MainScene");
+        g.world.LoadStaged(StageSceneText(g.world, text, "MainScene.scene.json", &g.library),
+                           "MainScene");
     state.counters["bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_LoadMainSceneOneFile)->Unit(benchmark::kMillisecond);

@@ -243,6 +243,29 @@ void CheckLevel(int id, const LevelData& level, const ChoiceSystem* choices, Nav
         }
     std::vector<GoalSource> sources = GoalSources(objects, id);
     const SceneObject* trigger = level.ChoiceTrigger.get();
+    // A decision point opens a panel of TotalChoice buttons; each choice replaces
+    // the success cutscene with its own.
+    if (trigger) {
+        if (level.TotalChoice < 1)
+            errors.push_back(fmt::format(
+                "{}: ChoiceTrigger {} opens a panel with no choices (TotalChoice is {})", where,
+                Name(trigger), level.TotalChoice));
+        if (!choices)
+            errors.push_back(fmt::format(
+                "{}: ChoiceTrigger {} but the scene has no ChoiceSystem to hold its choices", where,
+                Name(trigger)));
+        for (int c = 0; choices && c < level.TotalChoice; ++c) {
+            if (c >= static_cast<int>(outcomes.size()))
+                errors.push_back(fmt::format(
+                    "{}: TotalChoice is {} but ChoiceSystem.choice[{}] has no choice {}", where,
+                    level.TotalChoice, id, c));
+            else if (!outcomes[static_cast<std::size_t>(c)]->EndCutScene.get())
+                errors.push_back(fmt::format(
+                    "{}: choice {} (ChoiceSystem.choice[{}].choosedata[{}]) has no EndCutScene: "
+                    "its success would show nothing",
+                    where, c, id, c));
+        }
+    }
     // The free choice counts one goal where it ends the level; a video choice
     // that ends it is the player's option, not the way through.
     int counted = trigger && ChoiceSystem::FreeChoiceEndsLevel(id) ? 1 : 0;

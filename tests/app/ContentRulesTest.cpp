@@ -124,6 +124,26 @@ INSTANTIATE_TEST_SUITE_P(
             "ShortLevelTable",
             {{"Career/manager.json", Manager(-1, "", 11)}},
             {"GameManager 'Manager': levelinfo has 11 entries; the level ids 0..13 need 14"}},
+        BadContent{"ChoicesShortOfThePanel",
+                   {{"Career/manager.json",
+                     Manager(1, R"("LevelObject": {"ref": "Level"}, "PlayerPos": {"ref": "Start"},
+                        "TriggerPath": {"ref": "Goal"}, "ChoiceTrigger": {"ref": "Goal"}, "TotalChoice": 2,
+                        "target": 1, "SuccessCutScene": {"ref": "Win"})")},
+                    {"Career/looks.json", R"({"objects": [{"id": "Choices", "components": [
+                        {"type": "ChoiceSystem", "choice": [{}, {"choosedata": [{"time": 3}]}]}]}]})"}},
+                   {"level 1 (levelinfo[1]): choice 0 (ChoiceSystem.choice[1].choosedata[0]) has "
+                    "no EndCutScene: its success would show nothing",
+                    "level 1 (levelinfo[1]): TotalChoice is 2 but ChoiceSystem.choice[1] has no "
+                    "choice 1"}},
+        BadContent{"DecisionPointWithoutChoices",
+                   {{"Career/manager.json",
+                     Manager(6, R"("LevelObject": {"ref": "Level"}, "PlayerPos": {"ref": "Start"},
+                        "TriggerPath": {"ref": "Goal"}, "ChoiceTrigger": {"ref": "Goal"},
+                        "target": 1, "SuccessCutScene": {"ref": "Win"})")}},
+                   {"level 6 (levelinfo[6]): ChoiceTrigger 'Level/Goal' opens a panel with no "
+                    "choices (TotalChoice is 0)",
+                    "level 6 (levelinfo[6]): ChoiceTrigger 'Level/Goal' but the scene has no "
+                    "ChoiceSystem to hold its choices"}},
         BadContent{"DefaultClipMissing",
                    {{"Career/looks.json", R"({"objects": [{"id": "Actor", "components": [
                         {"type": "LegacyAnimation", "defaultClip": "run", "clips": [{"name": "idle"}]}]}]})"}},

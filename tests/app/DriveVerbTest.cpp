@@ -47,20 +47,26 @@ Driven Drive(const std::string& tail) {
 
 TEST(DriveVerb, StickInputAloneReachesTheGoalAndTheLevelIsWon) {
     Driven d = Drive(
-        "drive to Levels/Level0/TriggerPath within 30\n"
+        "drive to Levels/Level0/ChoiceTrigger/Approach within 40\n"
+        "touch axis Vertical 1\n"
+        "wait 1\n"
+        "touch axis Vertical 0\n"
+        "tap HUD/ChoicePanel/Choice0\n"
+        "drive to guide within 90\n"
         "wait 0.2\n"
-        "expect active Levels/Level0/SuccessCutScene\n"
+        "expect active Levels/Level0/FishEnd\n"
         "wait 4\n"
         "expect store TotalScore == 200\n");
     EXPECT_EQ(d.code, 0) << d.out << d.err;
 }
 
 TEST(DriveVerb, NotArrivingInTimeSaysWhereTheDogStopped) {
-    Driven d = Drive("drive to Levels/Level0/TriggerPath within 0.5\n");
+    Driven d = Drive("drive to Levels/Level0/ChoiceTrigger within 0.5\n");
     EXPECT_EQ(d.code, 1) << d.out << d.err;
-    EXPECT_NE(d.out.find("d.play:15: expected the dog at 'Levels/Level0/TriggerPath' within 0.5 s, "
-                         "found it stopped at ("),
-              std::string::npos)
+    EXPECT_NE(
+        d.out.find("d.play:15: expected the dog at 'Levels/Level0/ChoiceTrigger' within 0.5 s, "
+                   "found it stopped at ("),
+        std::string::npos)
         << d.out;
     EXPECT_NE(d.out.find(" m away"), std::string::npos) << d.out;
 }

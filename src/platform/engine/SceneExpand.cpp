@@ -35,6 +35,14 @@ int DepthOf(const json& v, int limit) {
     return deepest + 1;
 }
 
+// NameOf(o) == name, without a copy.
+bool NameIs(const json& o, std::string_view name) {
+    for (const char* key : {"name", "id"})
+        if (auto it = o.find(key); it != o.end() && it->is_string())
+            return it->get_ref<const std::string&>() == name;
+    return name == "Object";
+}
+
 std::string NameOf(const json& o) {
     if (auto it = o.find("name"); it != o.end() && it->is_string()) return it->get<std::string>();
     if (auto it = o.find("id"); it != o.end() && it->is_string()) return it->get<std::string>();
@@ -87,11 +95,13 @@ class Expander {
           included_(included),
           origins_(origins) {}
 
-    json Document(const json& doc) {
+    // `owned`: the document is ours to take values from, not to keep.
+    json Document(const json& doc, bool owned) {
         json out = json::object();
         out["objects"] = json::array();
         out["templates"] = json::object();
         out_ = &out;
+        owned_ = owned;
         Part(doc, ctx_.file, nullptr, out["objects"], 0, true);
         // Without a "$value" in any file read, the copies hold none either.
         if (sawValueRef_) {
@@ -205,7 +215,9 @@ class Expander {
         includeStack_.push_back(shown);
         {
             Elsewhere there(ctx_, shown, {});
+            const bool wasOwned = std::exchange(owned_, true);
             Part(doc, shown, &sc, into, depth + 1, false);
+            owned_ = wasOwned;
         }
         includeStack_.pop_back();
         parts_.push_back(std::move(doc));  // scopes point into it
@@ -220,15 +232,28 @@ class Expander {
         into.push_back(Object(j, sc, depth));
     }
 
+    // A value of the source, moved out when the source is a file read for this
+    // expansion alone (an object is expanded once; templates are never taken from).
+    json Take(const json& v) const { return owned_ ? std::move(const_cast<json&>(v)) : json(v); }
+
     json At() {
         if (!origins_) return json::array({ctx_.file, ctx_.Path()});
         auto& files = origins_->files;
         if (files.empty() || files[lastFile_] != ctx_.file) {
-            auto it = std::find(files.begin(), files.end(), ctx_.file);
-            if (it == files.end()) it = files.insert(files.end(), ctx_.file);
-            lastFile_ = static_cast<std::size_t>(it - files.begin());
+            auto [it, fresh] = fileIndex_.try_emplace(ctx_.file, files.size());
+            if (fresh) files.push_back(ctx_.file);
+            lastFile_ = it->second;
         }
-        origins_->entries.push_back({static_cast<std::uint32_t>(lastFile_), ctx_.Path()});
+        std::string& paths = origins_->paths;
+        const std::size_t start = paths.size();
+        if (ctx_.pathParts().empty()) paths += '/';
+        for (auto& part : ctx_.pathParts()) {
+            paths += '/';
+            paths += part;
+        }
+        origins_->entries.push_back({static_cast<std::uint32_t>(lastFile_),
+                                     static_cast<std::uint32_t>(start),
+                                     static_cast<std::uint32_t>(paths.size() - start)});
         return origins_->entries.size() - 1;
     }
 
@@ -257,14 +282,24 @@ class Expander {
                     LoadContext::Step s(ctx_, k);
                     ctx_.Fail("value nests too deeply");
                 }
-                out[k] = v;
+                out[k] = Take(v);
             }
         out["$at"] = At();
         out["components"] = json::array();
         AddComponents(j, out);
         out["children"] = json::array();
         AddChildren(j, sc, out, depth);
+        Compact(out);
         return out;
+    }
+
+    // For the stager (a loader passes origins) an object without components
+    // or children leaves the empty lists out: two fewer nodes to build and
+    // free for most objects of a scene. Printed scenes keep them.
+    void Compact(json& o) const {
+        if (!origins_) return;
+        for (const char* key : {"components", "children"})
+            if (auto it = o.find(key); it != o.end() && (it->is_null() || it->empty())) o.erase(it);
     }
 
     void AddComponents(const json& j, json& out) {
@@ -277,7 +312,7 @@ class Expander {
             const json& c = (*it)[i];
             if (!c.is_object()) ctx_.Fail("expected a component object with a \"type\"");
             if (DepthOf(c, kMaxSceneDepth) >= kMaxSceneDepth) ctx_.Fail("values nest too deeply");
-            json copy = c;
+            json copy = Take(c);
             copy["$at"] = At();
             out["components"].push_back(std::move(copy));
         }
@@ -337,7 +372,9 @@ class Expander {
         json tree;
         {
             Elsewhere there(ctx_, src.file, src.path);
+            const bool wasOwned = std::exchange(owned_, false);
             tree = Object(*src.doc, src.scope ? *src.scope : kLibraryOnly, depth);
+            owned_ = wasOwned;
         }
         templateStack_.pop_back();
         return expanded_.emplace(src.doc, std::move(tree)).first->second;
@@ -393,6 +430,7 @@ class Expander {
             LoadContext::Step s(ctx_, "overrides");
             Overrides(*it, tree, name);
         }
+        Compact(tree);
         return tree;
     }
 
@@ -437,14 +475,16 @@ class Expander {
             SetAt(o, k);
             Substitute(v);
         }
-        for (auto& c : o["components"])
-            for (auto& [k, v] : c.items()) {
-                if (k == "$at" || k == "$over" || !HasValueRef(v)) continue;
-                Elsewhere there(ctx_, "", {});
-                SetAt(c, k);
-                Substitute(v);
-            }
-        for (auto& child : o["children"]) SubstituteObject(child);
+        if (auto cs = o.find("components"); cs != o.end())
+            for (auto& c : *cs)
+                for (auto& [k, v] : c.items()) {
+                    if (k == "$at" || k == "$over" || !HasValueRef(v)) continue;
+                    Elsewhere there(ctx_, "", {});
+                    SetAt(c, k);
+                    Substitute(v);
+                }
+        if (auto cs = o.find("children"); cs != o.end())
+            for (auto& child : *cs) SubstituteObject(child);
     }
 
     bool ReadAt(const json& at, std::string& file, std::string& path) const {
@@ -536,11 +576,11 @@ class Expander {
         while (start <= path.size()) {
             std::size_t end = path.find('/', start);
             if (end == std::string::npos) end = path.size();
-            std::string part = path.substr(start, end - start);
+            std::string_view part = std::string_view(path).substr(start, end - start);
             json* next = nullptr;
             if (auto c = o->find("children"); c != o->end())
                 for (auto& child : *c)
-                    if (NameOf(child) == part) {
+                    if (NameIs(child, part)) {
                         next = &child;
                         break;
                     }
@@ -559,7 +599,8 @@ class Expander {
             json* target = FindInner(tree, path);
             if (!target) {
                 std::vector<std::string> names;
-                for (auto& child : tree["children"]) names.push_back(NameOf(child));
+                if (auto cs = tree.find("children"); cs != tree.end())
+                    for (auto& child : *cs) names.push_back(NameOf(child));
                 ctx_.Fail("template '" + tname + "' has no object at '" + path +
                           "' (its root's children: " + List(names) + ")");
             }
@@ -609,21 +650,28 @@ class Expander {
             ctx_.Fail("'" + key + "' is neither a component type nor an object key (" +
                       "name, tag, layer, active, position, rotation, scale)");
         std::vector<json*> matches;
-        std::vector<std::string> has;
-        for (auto& c : target["components"]) {
-            std::string t = c.value("type", "");
-            has.push_back(t);
-            if (t == type) matches.push_back(&c);
+        auto cs = target.find("components");
+        if (cs != target.end())
+            for (auto& c : *cs)
+                if (auto t = c.find("type");
+                    t != c.end() && t->is_string() && t->get_ref<const std::string&>() == type)
+                    matches.push_back(&c);
+        // The messages are built only when needed: most overrides are fine.
+        auto where = [&] {
+            return "'" + (path.empty() ? std::string(".") : path) + "' in template '" + tname + "'";
+        };
+        if (matches.empty()) {
+            std::vector<std::string> has;
+            if (cs != target.end())
+                for (auto& c : *cs) has.push_back(c.value("type", ""));
+            ctx_.Fail(where() + " has no " + type + " (it has: " + List(has) + ")");
         }
-        const std::string where =
-            "'" + (path.empty() ? std::string(".") : path) + "' in template '" + tname + "'";
-        if (matches.empty()) ctx_.Fail(where + " has no " + type + " (it has: " + List(has) + ")");
         if (nth == 0 && matches.size() > 1)
-            ctx_.Fail(where + " has " + std::to_string(matches.size()) + " " + type +
+            ctx_.Fail(where() + " has " + std::to_string(matches.size()) + " " + type +
                       " components; write " + type + "#1 to " + type + "#" +
                       std::to_string(matches.size()));
         if (nth > static_cast<int>(matches.size()))
-            ctx_.Fail(where + " has only " + std::to_string(matches.size()) + " " + type);
+            ctx_.Fail(where() + " has only " + std::to_string(matches.size()) + " " + type);
         json& comp = *matches[nth == 0 ? 0 : nth - 1];
         if (!fields.is_object()) ctx_.Fail("expected an object of " + type + " fields");
         for (auto& [f, v] : fields.items()) {
@@ -645,7 +693,9 @@ class Expander {
     std::vector<std::filesystem::path>* included_;
     SceneOrigins* origins_;
     std::size_t lastFile_ = 0;
+    std::unordered_map<std::string, std::size_t> fileIndex_;  // into origins_->files
     bool sawValueRef_ = false;
+    bool owned_ = false;
     json* out_ = nullptr;
     std::vector<std::unique_ptr<Scope>> scopes_;
     std::vector<json> parts_;
@@ -678,7 +728,14 @@ void Strip(json& v) {
 json ExpandScene(const TypeRegistry& registry, const json& doc, const std::string& file,
                  SceneLibrary* library, std::vector<std::filesystem::path>* included,
                  SceneOrigins* origins) {
-    return Expander(registry, library, file, included, origins).Document(doc);
+    return Expander(registry, library, file, included, origins).Document(doc, false);
+}
+
+json ExpandScene(const TypeRegistry& registry, json&& doc, const std::string& file,
+                 SceneLibrary* library, std::vector<std::filesystem::path>* included,
+                 SceneOrigins* origins) {
+    json mine = std::move(doc);
+    return Expander(registry, library, file, included, origins).Document(mine, true);
 }
 
 bool SceneOrigins::Read(const json& at, std::string& file, std::string& path) const {
@@ -690,7 +747,7 @@ bool SceneOrigins::Read(const json& at, std::string& file, std::string& path) co
     if (!at.is_number_unsigned() || at.get<std::uint64_t>() >= entries.size()) return false;
     const Entry& e = entries[at.get<std::size_t>()];
     file = files[e.file];
-    path = e.path;
+    path = PathOf(e);
     return true;
 }
 

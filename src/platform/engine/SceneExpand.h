@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Reflection.h"
@@ -45,15 +46,22 @@ inline constexpr int kMaxSceneDepth = 256;
 struct SceneOrigins {
     struct Entry {
         std::uint32_t file = 0;  // into files
-        std::string path;        // the JSON path, "/" for the file's root
+        std::uint32_t path = 0;  // the JSON path ("/" for the file's root): offset into paths
+        std::uint32_t pathSize = 0;
     };
     std::vector<std::string> files;
     std::vector<Entry> entries;
+    std::string paths;  // every entry's path, end to end (one buffer, not a string each)
+    std::string_view PathOf(const Entry& e) const { return {paths.data() + e.path, e.pathSize}; }
     // The origin an "$at" / "$over" value names; false when it names none.
     bool Read(const json& at, std::string& file, std::string& path) const;
 };
 
 json ExpandScene(const TypeRegistry& registry, const json& doc, const std::string& file,
+                 SceneLibrary* library, std::vector<std::filesystem::path>* included = nullptr,
+                 SceneOrigins* origins = nullptr);
+// The same, taking the document: its objects' values are moved rather than copied.
+json ExpandScene(const TypeRegistry& registry, json&& doc, const std::string& file,
                  SceneLibrary* library, std::vector<std::filesystem::path>* included = nullptr,
                  SceneOrigins* origins = nullptr);
 // A copy without the "$at" / "$over" bookkeeping.

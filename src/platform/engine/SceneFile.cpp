@@ -39,7 +39,7 @@ bool OriginOf(const SceneOrigins* origins, const json& at, std::string_view& fil
         return false;
     const SceneOrigins::Entry& e = origins->entries[at.get<std::size_t>()];
     file = origins->files[e.file];
-    path = e.path;
+    path = origins->PathOf(e);
     return true;
 }
 
@@ -58,27 +58,16 @@ bool ReadOrigin(const SceneOrigins* origins, const json& j, const char* key, std
 // Most origins name the file already in the context, so only the path moves.
 class OriginScope {
   public:
-    OriginScope(const SceneOrigins* origins, LoadContext& ctx, const json& holder, const char* key,
-                const std::string* field = nullptr)
+    OriginScope(const SceneOrigins* origins, LoadContext& ctx, const json& holder, const char* key)
         : ctx_(ctx) {
-        const json* at = &holder;
-        if (field) {
-            auto over = holder.find("$over");
-            if (over == holder.end() || !over->contains(*field)) return;
-            at = &*over;
-            key = field->c_str();
-        }
-        auto it = at->find(key);
-        std::string_view f, p;
-        if (it == at->end() || !OriginOf(origins, *it, f, p)) return;
-        active_ = true;
-        if (ctx_.file != f) {
-            savedFile_ = std::exchange(ctx_.file, std::string(f));
-            fileMoved_ = true;
-        }
-        savedPath_ = std::move(ctx_.pathParts());
-        ctx_.pathParts().clear();
-        if (p != "/") ctx_.pathParts().emplace_back(p.substr(1));
+        if (auto it = holder.find(key); it != holder.end()) Enter(origins, *it);
+    }
+    // Where one overridden key was written: `over` is the holder's "$over" (or null).
+    OriginScope(const SceneOrigins* origins, LoadContext& ctx, const json* over,
+                std::string_view field)
+        : ctx_(ctx) {
+        if (!over) return;
+        if (auto it = over->find(field); it != over->end()) Enter(origins, *it);
     }
     ~OriginScope() {
         if (!active_) return;
@@ -90,6 +79,19 @@ class OriginScope {
     OriginScope& operator=(const OriginScope&) = delete;
 
   private:
+    void Enter(const SceneOrigins* origins, const json& at) {
+        std::string_view f, p;
+        if (!OriginOf(origins, at, f, p)) return;
+        active_ = true;
+        if (ctx_.file != f) {
+            savedFile_ = std::exchange(ctx_.file, std::string(f));
+            fileMoved_ = true;
+        }
+        savedPath_ = std::move(ctx_.pathParts());
+        ctx_.pathParts().clear();
+        if (p != "/") ctx_.pathParts().emplace_back(p.substr(1));
+    }
+
     LoadContext& ctx_;
     bool active_ = false;
     bool fileMoved_ = false;
@@ -97,57 +99,68 @@ class OriginScope {
     std::vector<std::string> savedPath_;
 };
 
+// The "$over" block of an expanded object or component, null when nothing was overridden.
+const json* OverridesOf(const json& holder) {
+    auto it = holder.find("$over");
+    return it == holder.end() ? nullptr : &*it;
+}
+
 // nlohmann keeps the last of a key written twice in one object, so a second
 // "children" would silently drop the first; a scene file says so instead.
-json ParseStrict(std::string_view text, const std::string& file) {
+// The plain DOM builder with a check on each key (a parse callback costs
+// a copy of every key and value it is shown).
+class StrictDom : public nlohmann::detail::json_sax_dom_parser<json> {
+    using Base = nlohmann::detail::json_sax_dom_parser<json>;
+
+  public:
+    explicit StrictDom(json& root) : Base(root, true) {}
+
+    bool start_object(std::size_t n) {
+        if (open_.size() <= depth_) open_.emplace_back();
+        open_[depth_].keys.clear();
+        open_[depth_++].id.clear();
+        return Base::start_object(n);
+    }
+    bool end_object() {
+        --depth_;
+        // Named after the first object with an id to close once a key was written twice.
+        if (!twice.empty() && where.empty()) where = open_[depth_].id;
+        return Base::end_object();
+    }
+    bool key(std::string& k) {
+        Open& o = open_[depth_ - 1];
+        if (twice.empty() && std::find(o.keys.begin(), o.keys.end(), k) != o.keys.end()) twice = k;
+        o.keys.push_back(k);
+        return Base::key(k);
+    }
+    bool string(std::string& v) {
+        if (depth_ > 0 && !open_[depth_ - 1].keys.empty() && open_[depth_ - 1].keys.back() == "id")
+            open_[depth_ - 1].id = v;
+        return Base::string(v);
+    }
+
+    std::string twice, where;
+
+  private:
     struct Open {
         std::vector<std::string> keys;
         std::string id;  // the object's "id", to name it in the error
     };
-    std::vector<Open> open;  // reused as objects open and close
-    std::size_t depth = 0;
-    std::string twice, where;
-    auto check = [&](int, json::parse_event_t e, json& parsed) {
-        switch (e) {
-            case json::parse_event_t::object_start:
-                if (open.size() <= depth) open.emplace_back();
-                open[depth].keys.clear();
-                open[depth++].id.clear();
-                break;
-            case json::parse_event_t::object_end:
-                if (twice.empty() || !where.empty()) {
-                    --depth;
-                    break;
-                }
-                where = open[--depth].id;
-                break;
-            case json::parse_event_t::key: {
-                Open& o = open[depth - 1];
-                const std::string& k = parsed.get_ref<const std::string&>();
-                if (twice.empty() && std::find(o.keys.begin(), o.keys.end(), k) != o.keys.end())
-                    twice = k;
-                o.keys.push_back(k);
-                break;
-            }
-            case json::parse_event_t::value:
-                if (depth > 0 && parsed.is_string() && !open[depth - 1].keys.empty() &&
-                    open[depth - 1].keys.back() == "id")
-                    open[depth - 1].id = parsed.get<std::string>();
-                break;
-            default:
-                break;
-        }
-        return true;
-    };
+    std::vector<Open> open_;  // reused as objects open and close
+    std::size_t depth_ = 0;
+};
+
+json ParseStrict(std::string_view text, const std::string& file) {
     json doc;
+    StrictDom dom(doc);
     try {
-        doc = json::parse(text, check);
+        json::sax_parse(text, &dom);
     } catch (const json::exception& e) {  // parse errors and numbers out of range alike
         throw LoadError(file + ": not valid JSON: " + e.what());
     }
-    if (!twice.empty())
-        throw LoadError(file + ": the key '" + twice + "' is written twice in one object" +
-                        (where.empty() ? "" : " (id '" + where + "')"));
+    if (!dom.twice.empty())
+        throw LoadError(file + ": the key '" + dom.twice + "' is written twice in one object" +
+                        (dom.where.empty() ? "" : " (id '" + dom.where + "')"));
     return doc;
 }
 
@@ -201,6 +214,7 @@ class SceneStager {
         // The expander has checked the keys; what is left is plain.
         OriginScope origin(origins_, ctx_, j, "$at");
         if (!j.is_object()) ctx_.Fail("expected an object");
+        const json* over = OverridesOf(j);
         out_->all.push_back(std::make_unique<SceneObject>(world_, "Object"));
         SceneObject* o = out_->all.back().get();
         if (parent) {
@@ -215,9 +229,9 @@ class SceneStager {
             if (!ctx_.ids.emplace(id, o).second) ctx_.Fail("id '" + id + "' is used twice");
             o->name_ = id;
         }
-        Read(j, "name", [&](const json& v) { o->name_ = codec::ReadString(v, ctx_); });
-        Read(j, "tag", [&](const json& v) { o->tag_ = codec::ReadString(v, ctx_); });
-        Read(j, "layer", [&](const json& v) {
+        Read(j, over, "name", [&](const json& v) { o->name_ = codec::ReadString(v, ctx_); });
+        Read(j, over, "tag", [&](const json& v) { o->tag_ = codec::ReadString(v, ctx_); });
+        Read(j, over, "layer", [&](const json& v) {
             if (v.is_string()) {
                 int l = LayerFromName(v.get<std::string>());
                 if (l < 0) ctx_.Fail("unknown layer '" + v.get<std::string>() + "'");
@@ -227,15 +241,16 @@ class SceneStager {
                 if (o->layer_ < 0 || o->layer_ > 31) ctx_.Fail("a layer is 0..31");
             }
         });
-        Read(j, "active", [&](const json& v) { o->activeSelf_ = codec::ReadBool(v, ctx_); });
-        Read(j, "persistent", [&](const json& v) { o->persistent_ = codec::ReadBool(v, ctx_); });
-        Read(j, "position",
+        Read(j, over, "active", [&](const json& v) { o->activeSelf_ = codec::ReadBool(v, ctx_); });
+        Read(j, over, "persistent",
+             [&](const json& v) { o->persistent_ = codec::ReadBool(v, ctx_); });
+        Read(j, over, "position",
              [&](const json& v) { Codec<glm::vec3>::Read(o->transform_.localPosition, v, ctx_); });
-        Read(j, "rotation",
+        Read(j, over, "rotation",
              [&](const json& v) { Codec<glm::quat>::Read(o->transform_.localRotation, v, ctx_); });
-        Read(j, "scale",
+        Read(j, over, "scale",
              [&](const json& v) { Codec<glm::vec3>::Read(o->transform_.localScale, v, ctx_); });
-        Read(j, "components", [&](const json& list) {
+        Read(j, over, "components", [&](const json& list) {
             if (!list.is_array()) ctx_.Fail("expected an array of components");
             for (std::size_t i = 0; i < list.size(); ++i) {
                 LoadContext::Step e(ctx_, i);
@@ -243,7 +258,7 @@ class SceneStager {
             }
         });
         Tick();
-        Read(j, "children", [&](const json& list) {
+        Read(j, over, "children", [&](const json& list) {
             if (!list.is_array()) ctx_.Fail("expected an array of objects");
             for (std::size_t i = 0; i < list.size(); ++i) {
                 LoadContext::Step e(ctx_, i);
@@ -263,10 +278,11 @@ class SceneStager {
             }
             const TypeInfo& type = p.component->type();
             void* self = type.fromComponent(p.component);
+            const json* over = OverridesOf(*p.doc);
             for (auto& [k, v] : p.doc->items()) {
                 if (k == "type" || k == "enabled" || k == "$at" || k == "$over") continue;
                 LoadContext::Step s(ctx_, k);
-                OriginScope origin(origins_, ctx_, *p.doc, nullptr, &k);
+                OriginScope origin(origins_, ctx_, over, k);
                 const FieldInfo* f = type.Field(k);
                 if (!f) ctx_.Fail(type.name + " has no field '" + k + "'");
                 f->read(self, v, ctx_);
@@ -292,12 +308,11 @@ class SceneStager {
     };
 
     template <class F>
-    void Read(const json& j, const char* key, F&& f) {
+    void Read(const json& j, const json* over, std::string_view key, F&& f) {
         auto it = j.find(key);
         if (it == j.end()) return;
         LoadContext::Step s(ctx_, key);
-        const std::string field = key;
-        OriginScope origin(origins_, ctx_, j, nullptr, &field);
+        OriginScope origin(origins_, ctx_, over, key);
         f(*it);
     }
 
@@ -320,11 +335,10 @@ class SceneStager {
             o.components_.push_back(std::move(c));
         }
         Component& c = *o.components_.back();
-        if (j.contains("enabled")) {
+        if (auto it = j.find("enabled"); it != j.end()) {
             LoadContext::Step s(ctx_, "enabled");
-            const std::string field = "enabled";
-            OriginScope over(origins_, ctx_, j, nullptr, &field);
-            c.enabled_ = codec::ReadBool(j["enabled"], ctx_);
+            OriginScope over(origins_, ctx_, OverridesOf(j), "enabled");
+            c.enabled_ = codec::ReadBool(*it, ctx_);
         }
         if (origin.active())
             pending_.push_back({&c, &j, &j, {}, {}});
@@ -378,22 +392,94 @@ class SceneStager {
     std::size_t total_ = 0, done_ = 0;
 };
 
-std::unique_ptr<StagedScene> StageSceneJson(World& world, const json& doc, const std::string& file,
-                                            SceneLibrary* library,
-                                            const std::function<void(float)>& progress) {
-    SceneOrigins origins;
-    const json expanded = ExpandScene(world.registry(), doc, file, library, nullptr, &origins);
-    const json* templates = expanded.contains("templates") ? &expanded["templates"] : nullptr;
-    SceneStager stager(world, file, library, templates, &origins);
+namespace {
+
+std::unique_ptr<StagedScene> StageExpanded(World& world, const json& expanded,
+                                           const SceneOrigins& origins, const std::string& file,
+                                           SceneLibrary* library,
+                                           const std::function<void(float)>& progress) {
+    auto t = expanded.find("templates");
+    SceneStager stager(world, file, library, t == expanded.end() ? nullptr : &*t, &origins);
     stager.Objects(expanded["objects"], progress);
     stager.Fields();
     if (progress) progress(1.0f);
     return stager.Take();
 }
 
+// `doc` is a const document or one handed over (then expansion moves its values).
+template <class Doc>
+std::unique_ptr<StagedScene> StageDocument(World& world, Doc&& doc, const std::string& file,
+                                           SceneLibrary* library,
+                                           const std::function<void(float)>& progress) {
+    SceneOrigins origins;
+    const json expanded =
+        ExpandScene(world.registry(), std::forward<Doc>(doc), file, library, nullptr, &origins);
+    return StageExpanded(world, expanded, origins, file, library, progress);
+}
+
+// When a file was last written, to tell whether what was built from it is current.
+struct FileStamp {
+    std::filesystem::file_time_type time{};
+    std::uintmax_t size = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const std::filesystem::path& file) {
+    std::error_code ec;
+    FileStamp s;
+    s.time = std::filesystem::last_write_time(file, ec);
+    if (ec) return {};
+    s.size = std::filesystem::file_size(file, ec);
+    return ec ? FileStamp{} : s;
+}
+
+}  // namespace
+
+struct SceneLibrary::ExpandedScene {
+    const TypeRegistry* registry = nullptr;
+    json doc;
+    SceneOrigins origins;
+    // Every file it was built from (the scene, its parts, the library's
+    // templates), as it was when read.
+    std::vector<std::pair<std::filesystem::path, FileStamp>> files;
+
+    bool Current(const TypeRegistry& r) const {
+        if (registry != &r) return false;
+        for (auto& [f, stamp] : files)
+            if (!(StampOf(f) == stamp)) return false;
+        return true;
+    }
+};
+
+std::shared_ptr<const SceneLibrary::ExpandedScene> SceneLibrary::ExpandedFor(
+    const TypeRegistry& registry, std::string_view name, const std::filesystem::path& file) {
+    {
+        std::lock_guard lock(expandedMutex_);
+        if (auto it = expanded_.find(name); it != expanded_.end() && it->second->Current(registry))
+            return it->second;
+    }
+    auto e = std::make_shared<ExpandedScene>();
+    e->registry = &registry;
+    // Stamped before reading, so a file written meanwhile reads as changed next time.
+    e->files.emplace_back(file, StampOf(file));
+    for (auto& [n, t] : templateFiles_) e->files.emplace_back(t, StampOf(t));
+    std::vector<std::filesystem::path> parts;
+    e->doc = ExpandScene(registry, ParseSceneFile(file), file.string(), this, &parts, &e->origins);
+    for (auto& p : parts) e->files.emplace_back(p, StampOf(p));
+    std::lock_guard lock(expandedMutex_);
+    expanded_[std::string(name)] = e;
+    return e;
+}
+
+std::unique_ptr<StagedScene> StageSceneJson(World& world, const json& doc, const std::string& file,
+                                            SceneLibrary* library,
+                                            const std::function<void(float)>& progress) {
+    return StageDocument(world, doc, file, library, progress);
+}
+
 std::unique_ptr<StagedScene> StageSceneText(World& world, std::string_view text,
                                             const std::string& file, SceneLibrary* library) {
-    return StageSceneJson(world, ParseStrict(text, file), file, library);
+    return StageDocument(world, ParseStrict(text, file), file, library, {});
 }
 
 std::unique_ptr<StagedScene> CloneTree(World& world, const SceneObject& root) {
@@ -484,7 +570,8 @@ std::unique_ptr<StagedScene> SceneLibrary::Stage(World& world, std::string_view 
                                                  const std::function<void(float)>& progress) {
     auto file = FileOf(name);
     if (file.empty()) throw LoadError("there is no scene named '" + std::string(name) + "'");
-    return StageSceneJson(world, ParseSceneFile(file), file.string(), this, progress);
+    auto expanded = ExpandedFor(world.registry(), name, file);
+    return StageExpanded(world, expanded->doc, expanded->origins, file.string(), this, progress);
 }
 
 std::shared_ptr<SceneObject> SceneLibrary::Template(World& world, std::string_view name) {
@@ -510,7 +597,8 @@ std::shared_ptr<SceneObject> SceneLibrary::Template(World& world, std::string_vi
         ~Pop() { staging.pop_back(); }
     } pop;
     json wrapped = {{"objects", json::array({ParseSceneFile(file)})}};
-    std::shared_ptr<StagedScene> tree = StageSceneJson(world, wrapped, file.string(), this);
+    std::shared_ptr<StagedScene> tree =
+        StageDocument(world, std::move(wrapped), file.string(), this, {});
     std::shared_ptr<SceneObject> alias(tree, tree->roots.front());
     lock.lock();
     return templates_.emplace(std::string(name), alias).first->second;

@@ -51,6 +51,8 @@ class SceneLibrary {
     std::filesystem::path FileOf(std::string_view name) const;  // empty if unknown
 
     // Stages a scene; throws LoadError. `progress` gets 0..1. Thread-safe.
+    // The expanded scene (includes and prefabs spliced in) is kept and used
+    // again while none of the files it was built from has changed.
     std::unique_ptr<StagedScene> Stage(World& world, std::string_view name,
                                        const std::function<void(float)>& progress = {});
     // A template tree by name (null if there is none); throws LoadError when its file is bad.
@@ -74,11 +76,18 @@ class SceneLibrary {
     std::vector<std::filesystem::path> PartFiles() const;
 
   private:
+    struct ExpandedScene;
+    std::shared_ptr<const ExpandedScene> ExpandedFor(const TypeRegistry& registry,
+                                                     std::string_view name,
+                                                     const std::filesystem::path& file);
+
     std::filesystem::path dir_;
     std::map<std::string, std::filesystem::path, std::less<>> scenes_, templateFiles_;
     std::mutex templatesMutex_;
     std::map<std::string, std::shared_ptr<SceneObject>, std::less<>> templates_;
     std::map<std::string, std::shared_ptr<const json>, std::less<>> templateTexts_;
+    std::mutex expandedMutex_;
+    std::map<std::string, std::shared_ptr<const ExpandedScene>, std::less<>> expanded_;
 };
 
 // Reads and parses one JSON file; throws LoadError naming it.

@@ -55,7 +55,13 @@ bool PhysicsWorld::Linecast(glm::vec3 from, glm::vec3 to, RaycastHit& out, int l
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, int layerMask,
                                                    bool hitTriggers) {
-    return impl_->Overlap(center, radius, layerMask, hitTriggers);
+    return impl_->Overlap(center, radius, layerMask, hitTriggers, nullptr);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(
+    glm::vec3 center, float radius, const std::function<bool(const SceneObject&)>& keep,
+    int layerMask, bool hitTriggers) {
+    return impl_->Overlap(center, radius, layerMask, hitTriggers, keep ? &keep : nullptr);
 }
 
 void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
@@ -83,6 +89,7 @@ bool PhysicsWorld::IsCollisionIgnored(const Collider& a, const Collider& b) cons
 void PhysicsWorld::SyncTransforms() {
     impl_->SyncStructure();
     impl_->SyncPoses(false);
+    impl_->FindPairs();
     impl_->dynamics.updateAabbs();
     impl_->aabbsStale = false;
 }
@@ -106,7 +113,8 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 // volume events a trigger and something that moves.
 bool Impl::Pairs(const HotEntry& a, const HotEntry& b) const {
     if (a.owner == b.owner) return false;
-    std::uint8_t f = a.flags | b.flags;
+    if (a.flags & b.flags & kParked) return false;  // neither moves: nothing to find
+    std::uint16_t f = a.flags | b.flags;
     if (f & kNoShape) return false;
     bool contact = ((a.flags & kDynamic) && (b.flags & kSolid)) ||
                    ((b.flags & kDynamic) && (a.flags & kSolid));
@@ -115,6 +123,20 @@ bool Impl::Pairs(const HotEntry& a, const HotEntry& b) const {
 }
 
 namespace {
+
+// What Bullet's default near callback does for a pair, without asking
+// whether either side is awake.
+void Collide(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+    auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    btCollisionObjectWrapper w0(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
+    btCollisionObjectWrapper w1(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
+    if (!pair.m_algorithm)
+        pair.m_algorithm = d.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    if (!pair.m_algorithm) return;
+    btManifoldResult result(&w0, &w1);
+    pair.m_algorithm->processCollision(&w0, &w1, info, &result);
+}
 
 // Volumes are found afresh every step: Bullet keeps old contact points while
 // a pair's bounds overlap, and a shape that passed right through a volume
@@ -130,18 +152,32 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDisp
     // does nothing with the pair and its contacts stay as they were, so skip
     // the entry lookups; a volume pair still hands over its standing manifold.
     if (!a->isActive() && !b->isActive()) {
-        if (pair.m_algorithm && ((a->getCollisionFlags() | b->getCollisionFlags()) &
-                                 btCollisionObject::CF_NO_CONTACT_RESPONSE)) {
-            btManifoldArray& found = m.manifolds;
-            found.resize(0);
+        if (!((a->getCollisionFlags() | b->getCollisionFlags()) &
+              btCollisionObject::CF_NO_CONTACT_RESPONSE))
+            return;
+        btManifoldArray& found = m.manifolds;
+        found.resize(0);
+        // A body just taken back in has its volume pairs worked out once.
+        if (!m.fresh.empty() && ((m.hot[static_cast<std::size_t>(a->getUserIndex())].flags |
+                                  m.hot[static_cast<std::size_t>(b->getUserIndex())].flags) &
+                                 kFresh)) {
+            if (pair.m_algorithm) {
+                pair.m_algorithm->getAllContactManifolds(found);
+                for (int k = 0; k < found.size(); ++k) found[k]->clearManifold();
+                found.resize(0);
+            }
+            Collide(pair, d, info);
+            m.volumesAwake = true;
+        }
+        if (pair.m_algorithm) {
             pair.m_algorithm->getAllContactManifolds(found);
             for (int k = 0; k < found.size(); ++k) m.volumeManifolds.push_back(found[k]);
             found.resize(0);
         }
         return;
     }
-    std::uint8_t fa = m.hot[static_cast<std::size_t>(a->getUserIndex())].flags;
-    std::uint8_t fb = m.hot[static_cast<std::size_t>(b->getUserIndex())].flags;
+    std::uint16_t fa = m.hot[static_cast<std::size_t>(a->getUserIndex())].flags;
+    std::uint16_t fb = m.hot[static_cast<std::size_t>(b->getUserIndex())].flags;
     btManifoldArray& manifolds = m.manifolds;
     manifolds.resize(0);
     if (((fa | fb) & kTrigger) && d.needsCollision(a, b)) {
@@ -182,6 +218,13 @@ btBroadphasePair* PairCache::addOverlappingPair(btBroadphaseProxy* a, btBroadpha
     if (getNumOverlappingPairs() > before) {
         partners_[a].push_back(b);
         partners_[b].push_back(a);
+        // Something awake came near a parked body: it goes back into
+        // Bullet's lists now, so this step's islands see it.
+        for (btBroadphaseProxy* p : {a, b}) {
+            int i = static_cast<const btCollisionObject*>(p->m_clientObject)->getUserIndex();
+            const HotEntry& e = impl->hot[static_cast<std::size_t>(i)];
+            if (e.kind == EntryKind::Body && (e.flags & kParked)) impl->Unpark(i);
+        }
     }
     return pair;
 }
@@ -251,6 +294,39 @@ void DynamicsWorld::removeRigidBody(btRigidBody* body) {
     btCollisionWorld::removeCollisionObject(body);
 }
 
+void DynamicsWorld::Withdraw(btCollisionObject* o) {
+    int i = o->getWorldArrayIndex();
+    int last = m_collisionObjects.size() - 1;
+    if (i < 0 || i > last || m_collisionObjects[i] != o) return;
+    if (i != last) {
+        m_collisionObjects.swap(i, last);
+        m_collisionObjects[i]->setWorldArrayIndex(i);
+    }
+    m_collisionObjects.pop_back();
+    o->setWorldArrayIndex(-1);
+    btRigidBody* body = btRigidBody::upcast(o);
+    if (!body) return;
+    int k = body->getUserIndex2();
+    int end = m_nonStaticRigidBodies.size() - 1;
+    if (k < 0 || k > end || m_nonStaticRigidBodies[k] != body) return;
+    if (k != end) {
+        m_nonStaticRigidBodies.swap(k, end);
+        m_nonStaticRigidBodies[k]->setUserIndex2(k);
+    }
+    m_nonStaticRigidBodies.pop_back();
+    body->setUserIndex2(-1);
+}
+
+void DynamicsWorld::Restore(btCollisionObject* o) {
+    if (o->getWorldArrayIndex() >= 0) return;
+    o->setWorldArrayIndex(m_collisionObjects.size());
+    m_collisionObjects.push_back(o);
+    btRigidBody* body = btRigidBody::upcast(o);
+    if (!body || body->isStaticObject()) return;
+    body->setUserIndex2(m_nonStaticRigidBodies.size());
+    m_nonStaticRigidBodies.push_back(body);
+}
+
 void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -313,6 +389,7 @@ float ShapeVolume(const ColliderShape& s) {
 Impl::Impl(World& w)
     : world(w), dispatcher(&config, this), dynamics(&dispatcher, &broadphase, &solver, &config) {
     filter.impl = this;
+    pairs.impl = this;
     dynamics.getPairCache()->setOverlapFilterCallback(&filter);
     dispatcher.setNearCallback(&NearCallback);
     dynamics.setGravity(ToBt(gravity));
@@ -532,7 +609,7 @@ void Impl::CheckContent(const ColliderRec& r) const {
 
 // ----------------------------------------------------------------- entries --
 
-int Impl::AddEntry(EntryKind kind, SceneObject* source, const void* owner, std::uint8_t flags) {
+int Impl::AddEntry(EntryKind kind, SceneObject* source, const void* owner, std::uint16_t flags) {
     HotEntry e;
     e.source = source;
     e.owner = owner;
@@ -551,10 +628,16 @@ void Impl::AddToWorld(int i) {
     e.object = o;
     o->setUserIndex(i);
     volumesDirty = true;
-    if (e.kind == EntryKind::Body)
+    if (e.kind == EntryKind::Body) {
         dynamics.addRigidBody(static_cast<btRigidBody*>(o), 1, -1);
-    else
-        dynamics.addCollisionObject(o, 1, -1);
+        return;
+    }
+    // Static colliders and volumes never step: only their proxy is kept.
+    bool still =
+        e.kind == EntryKind::Static || (e.kind == EntryKind::Trigger && !(e.flags & kMoves));
+    if (still) e.flags |= kParked;
+    dynamics.addCollisionObject(o, 1, -1);
+    if (still) dynamics.Withdraw(o);
 }
 
 void Impl::RemoveFromWorld(int i) {
@@ -562,6 +645,16 @@ void Impl::RemoveFromWorld(int i) {
     btCollisionObject* o = cold[static_cast<std::size_t>(i)].object.get();
     if (!o || !o->getBroadphaseHandle()) return;
     volumesDirty = true;
+    if (e.flags & kParked) {
+        // Not in Bullet's lists: what removeCollisionObject does besides.
+        btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        pairs.cleanProxyFromPairs(proxy, &dispatcher);
+        broadphase.destroyProxy(proxy, &dispatcher);
+        o->setBroadphaseHandle(nullptr);
+        e.flags &= static_cast<std::uint16_t>(~(kParked | kRefind | kFresh));
+        return;
+    }
+    e.flags &= static_cast<std::uint16_t>(~(kRefind | kFresh));
     if (e.kind == EntryKind::Body)
         dynamics.removeRigidBody(static_cast<btRigidBody*>(o));
     else
@@ -585,6 +678,11 @@ void Impl::RemoveEntry(int i) {
     }
     hot.pop_back();
     cold.pop_back();
+    for (auto* list : {&refind, &fresh, &working}) {
+        std::erase(*list, i);
+        for (int& k : *list)
+            if (static_cast<std::size_t>(k) == last) k = i;
+    }
 }
 
 std::unique_ptr<btCollisionShape> Impl::MakeShape(const ColliderShape& s) const {
@@ -608,7 +706,7 @@ std::unique_ptr<btCollisionShape> Impl::MakeShape(const ColliderShape& s) const 
     return std::make_unique<btSphereShape>(kMinSize);
 }
 
-void Impl::BuildStandalone(ColliderRec& r, EntryKind kind, std::uint8_t flags, const void* owner) {
+void Impl::BuildStandalone(ColliderRec& r, EntryKind kind, std::uint16_t flags, const void* owner) {
     if (r.collider->ignorePairs_ > 0) flags |= kIgnores;
     int i = AddEntry(kind, &r.collider->object(), owner, flags);
     ColdEntry& c = cold[static_cast<std::size_t>(i)];
@@ -661,7 +759,10 @@ void Impl::SetPose(int i, glm::vec3 p, glm::quat q) {
     }
     c.object->setWorldTransform(tr);
     c.object->setInterpolationWorldTransform(tr);
-    if (e.kind == EntryKind::Body && (e.flags & kDynamic)) c.object->activate(true);
+    if (e.kind == EntryKind::Body && (e.flags & kDynamic)) {
+        if (e.flags & kParked) Unpark(i);
+        c.object->activate(true);
+    }
     // Active objects get fresh bounds at the start of the step (and from
     // SyncTransforms); sleeping statics only when moved, here.
     if (!c.object->getBroadphaseHandle() || c.object->isActive()) return;
@@ -675,8 +776,11 @@ void Impl::WakeAround(const btCollisionObject& o) {
         Impl* m;
         bool process(const btBroadphaseProxy* proxy) override {
             auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (m->hot[static_cast<std::size_t>(obj->getUserIndex())].flags & kDynamic)
-                obj->activate(true);
+            int i = obj->getUserIndex();
+            std::uint16_t f = m->hot[static_cast<std::size_t>(i)].flags;
+            if (!(f & kDynamic)) return true;
+            if (f & kParked) m->Unpark(i);
+            obj->activate(true);
             return true;
         }
     } waker;
@@ -721,8 +825,10 @@ ColliderShape Impl::WorldShapeOf(const ColliderRec& r) const {
 void Impl::RefreshAabbs() {
     if (!aabbsStale) return;
     aabbsStale = false;
-    for (const HotEntry& e : hot)
-        if ((e.flags & kDynamic) && e.object->isActive()) dynamics.updateSingleAabb(e.object);
+    auto& stepped = dynamics.steppedBodies();
+    for (int k = 0; k < stepped.size(); ++k)
+        if (!stepped[k]->isStaticOrKinematicObject() && stepped[k]->isActive())
+            dynamics.updateSingleAabb(stepped[k]);
 }
 
 // ------------------------------------------------------------------ bodies --
@@ -783,7 +889,7 @@ void Impl::RebuildBody(BodyRec& b) {
 
     std::unique_ptr<btCollisionShape> shape;
     std::vector<std::unique_ptr<btCollisionShape>> children;
-    std::uint8_t flags = kMoves | (rb.isKinematic ? 0 : kDynamic) | (ignoring ? kIgnores : 0);
+    std::uint16_t flags = kMoves | (rb.isKinematic ? 0 : kDynamic) | (ignoring ? kIgnores : 0);
     if (c.members.empty()) {
         shape = std::make_unique<btSphereShape>(0.05f);
         c.offset = glm::vec3(0.0f);
@@ -995,10 +1101,100 @@ void Impl::SyncPoses(bool takeMoves) {
 void Impl::Simulate(float dt) {
     SyncStructure();
     SyncPoses(true);
+    FindPairs();
+    // Bodies whose pairs are found by now get them worked out in this step.
+    working.swap(fresh);
     volumeManifolds.clear();
     dynamics.stepSimulation(dt, 0, dt);
     WriteBack();
     UpdateVolumes();
+    for (int i : working)
+        hot[static_cast<std::size_t>(i)].flags &= static_cast<std::uint16_t>(~kFresh);
+    working.clear();
+    ParkSleepers();
+    FindPairs();
+}
+
+// ---------------------------------------------------------------- parking --
+
+void Impl::Park(int i) {
+    HotEntry& e = hot[static_cast<std::size_t>(i)];
+    // Its pairs go: each is a sleeper against something that does not move.
+    pairs.removeOverlappingPairsContainingProxy(e.object->getBroadphaseHandle(), &dispatcher);
+    dynamics.Withdraw(e.object);
+    e.flags |= kParked;
+}
+
+void Impl::Unpark(int i) {
+    HotEntry& e = hot[static_cast<std::size_t>(i)];
+    if (e.kind != EntryKind::Body || !(e.flags & kParked)) return;
+    dynamics.Restore(e.object);
+    e.flags = static_cast<std::uint16_t>((e.flags & ~kParked) | kRefind);
+    refind.push_back(i);
+}
+
+// The pairs of bodies taken back in, found again from the broadphase trees
+// (what adding them afresh would find); safe outside Bullet's own passes.
+void Impl::FindPairs() {
+    struct Finder : btDbvt::ICollide {
+        PairCache* pairs = nullptr;
+        btBroadphaseProxy* proxy = nullptr;
+        void Process(const btDbvtNode* n) override {
+            auto* other = static_cast<btBroadphaseProxy*>(n->data);
+            if (other != proxy) pairs->addOverlappingPair(proxy, other);
+        }
+    } finder;
+    finder.pairs = &pairs;
+    // Finding pairs can take more parked neighbours back in: the list grows.
+    for (std::size_t k = 0; k < refind.size(); ++k) {
+        int i = refind[k];
+        HotEntry& e = hot[static_cast<std::size_t>(i)];
+        if (!(e.flags & kRefind)) continue;
+        e.flags = static_cast<std::uint16_t>((e.flags & ~kRefind) | kFresh);
+        fresh.push_back(i);
+        auto* proxy = static_cast<btDbvtProxy*>(e.object->getBroadphaseHandle());
+        if (!proxy) continue;
+        finder.proxy = proxy;
+        for (btDbvt& tree : broadphase.m_sets)
+            tree.collideTV(tree.m_root, proxy->leaf->volume, finder);
+        volumesDirty = true;
+    }
+    refind.clear();
+}
+
+// A body asleep with nothing awake around it leaves Bullet's lists; a pair
+// with something that moves (or a wake from code) takes it back.
+void Impl::ParkSleepers() {
+    auto& stepped = dynamics.steppedBodies();
+    for (int k = stepped.size() - 1; k >= 0; --k) {
+        btRigidBody* body = stepped[k];
+        if (body->isStaticOrKinematicObject() || body->getActivationState() != ISLAND_SLEEPING)
+            continue;
+        int i = body->getUserIndex();
+        const HotEntry& e = hot[static_cast<std::size_t>(i)];
+        if (e.kind != EntryKind::Body || (e.flags & (kFresh | kRefind))) continue;
+        bool alone = true;
+        if (auto* partners = pairs.PartnersOf(body->getBroadphaseHandle()))
+            for (btBroadphaseProxy* p : *partners) {
+                auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+                const HotEntry& other = hot[static_cast<std::size_t>(o->getUserIndex())];
+                bool rests =
+                    (other.flags & kParked) ||
+                    ((other.flags & kDynamic) && o->getActivationState() == ISLAND_SLEEPING);
+                if (!rests) {
+                    alone = false;
+                    break;
+                }
+            }
+        if (alone) Park(i);
+    }
+}
+
+btRigidBody* Impl::Awake(const Rigidbody& rb) {
+    btRigidBody* body = BodyOf(rb);
+    if (body && (hot[static_cast<std::size_t>(rb.rec_->entry)].flags & kParked))
+        Unpark(rb.rec_->entry);
+    return body;
 }
 
 // --------------------------------------------------------------- write-back --
@@ -1007,10 +1203,14 @@ void Impl::Simulate(float dt) {
 // them are then moved along.
 void Impl::WriteBack() {
     bool any = false;
-    for (std::size_t i = 0; i < hot.size(); ++i) {
+    auto& stepped = dynamics.steppedBodies();
+    for (int k = 0; k < stepped.size(); ++k) {
+        btRigidBody* body = stepped[k];
+        if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+        auto i = static_cast<std::size_t>(body->getUserIndex());
         HotEntry& e = hot[i];
-        if (!(e.flags & kDynamic) || !e.object->isActive()) continue;
-        const btTransform& tr = e.object->getWorldTransform();
+        if (!(e.flags & kDynamic)) continue;
+        const btTransform& tr = body->getWorldTransform();
         glm::quat q = ToGlm(tr.getRotation());
         glm::vec3 p = ToGlm(tr.getOrigin()) - q * cold[i].offset;
         Transform& t = e.source->transform();
@@ -1020,17 +1220,22 @@ void Impl::WriteBack() {
         e.rotation = t.rotation();
         e.poseVersion = t.poseVersion();
         any = true;
+        moved.push_back(cold[i].body);
     }
     if (!any) return;
     aabbsStale = true;
-    for (std::size_t i = 0; i < hot.size(); ++i) {
-        HotEntry& e = hot[i];
-        if (e.kind != EntryKind::Trigger || !(e.flags & kMoves)) continue;
-        Transform& t = e.source->transform();
-        glm::vec3 p = t.position();
-        glm::quat q = t.rotation();
-        if (p != e.position || q != e.rotation) SetPose(static_cast<int>(i), p, q);
-    }
+    // The volumes that follow a moved body go along.
+    for (BodyRec* b : moved)
+        for (ColliderRec* r : b->attached) {
+            if (!r->trigger || r->entry < 0) continue;
+            HotEntry& e = hot[static_cast<std::size_t>(r->entry)];
+            if (e.kind != EntryKind::Trigger) continue;
+            Transform& t = e.source->transform();
+            glm::vec3 p = t.position();
+            glm::quat q = t.rotation();
+            if (p != e.position || q != e.rotation) SetPose(r->entry, p, q);
+        }
+    moved.clear();
 }
 
 // ----------------------------------------------------------- volume events --
@@ -1060,6 +1265,18 @@ void Impl::UpdateVolumes() {
             t.b = first ? r1->collider : r0->collider;
             scratch.push_back(t);
         }
+    }
+    // A parked body has no pairs: what it touched when it was parked it still touches.
+    for (const Touch& t : touching) {
+        if (!t.a->rec_ || !t.b->rec_ || !(t.a->rec_->trigger || t.b->rec_->trigger)) continue;
+        bool kept = false;
+        for (const Collider* c : {t.a, t.b}) {
+            int i = c->rec_->entry;
+            if (i < 0) continue;
+            const HotEntry& e = hot[static_cast<std::size_t>(i)];
+            kept = kept || (e.kind == EntryKind::Body && (e.flags & (kParked | kRefind)));
+        }
+        if (kept && (ignores.empty() || !Ignored(*t.a, *t.b))) scratch.push_back(t);
     }
     auto byKey = [](const Touch& x, const Touch& y) { return x.key < y.key; };
     std::sort(scratch.begin(), scratch.end(), byKey);

@@ -34,6 +34,7 @@
 // Ownership: the world owns this system. It keeps pointers to enabled colliders
 // and bodies only; each takes itself out when it is disabled or destroyed.
 // Colliders in results are valid until the end of the frame.
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -86,6 +87,12 @@ class PhysicsWorld : public WorldSystem {
     // Triggers count unless told otherwise. Order: as the broadphase finds them.
     std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius, int layerMask = kAllLayers,
                                          bool hitTriggers = true);
+    // The same, keeping only colliders whose object `keep` accepts; it is
+    // asked before anything else is read of a candidate, so a search for a
+    // few tagged objects over a crowded area costs little per bystander.
+    std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius,
+                                         const std::function<bool(const SceneObject&)>& keep,
+                                         int layerMask = kAllLayers, bool hitTriggers = true);
 
     // Solid contacts and volume events between the two stop (or resume). Kept
     // until either collider is destroyed, through disabling and deactivation.

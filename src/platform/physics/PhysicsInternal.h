@@ -40,13 +40,22 @@ constexpr float kMinSize = 1e-4f;           // m: smaller shapes are clamped to 
 enum class EntryKind : std::uint8_t { Static, Trigger, Body, Controller };
 
 // What the pair filter and the queries read of an entry.
-enum EntryFlag : std::uint8_t {
+enum EntryFlag : std::uint16_t {
     kSolid = 1,     // blocks: static colliders, bodies with solid colliders, controllers
     kTrigger = 2,   // a volume
     kDynamic = 4,   // moved by the simulation
     kMoves = 8,     // a body, a controller or a volume that follows a body
     kNoShape = 16,  // a body without solid colliders: simulated, never touches anything
     kIgnores = 32,  // holds a collider named in an ignore pair
+    // Out of Bullet's object list (its proxy stays in the broadphase, so
+    // queries and movers still find it): static colliders always, a sleeping
+    // body while nothing awake is near it. Two such entries never pair.
+    kParked = 64,
+    // A body taken back in: kRefind while its pairs are not yet found again
+    // (its volume touches are kept as they were), then kFresh until its
+    // volume pairs have been worked out once, asleep or not.
+    kFresh = 128,
+    kRefind = 256,
 };
 
 struct ColliderRec;
@@ -61,7 +70,7 @@ struct HotEntry {
     glm::quat rotation{1, 0, 0, 0};
     std::uint64_t poseVersion = 0;  // the source's Transform::poseVersion() that pose matches
     EntryKind kind = EntryKind::Static;
-    std::uint8_t flags = 0;
+    std::uint16_t flags = 0;
 };
 
 // Touched when an entry is built, rebuilt or a hit is mapped back to a collider.
@@ -132,6 +141,11 @@ class PairCache : public btHashedOverlappingPairCache {
     void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
                                                btDispatcher* dispatcher) override;
     void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    const std::vector<btBroadphaseProxy*>* PartnersOf(const btBroadphaseProxy* proxy) const {
+        auto it = partners_.find(proxy);
+        return it == partners_.end() ? nullptr : &it->second;
+    }
+    Impl* impl = nullptr;
 
   private:
     void Unlink(const btBroadphaseProxy* from, const btBroadphaseProxy* to);
@@ -147,6 +161,12 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void addRigidBody(btRigidBody* body, int group, int mask) override;
     void removeRigidBody(btRigidBody* body) override;
+    // Out of (and back into) the per-step object and body lists, in constant
+    // time; the broadphase proxy and its pairs are left alone.
+    void Withdraw(btCollisionObject* o);
+    void Restore(btCollisionObject* o);
+    // The bodies Bullet steps: awake and kinematic ones, and sleepers not parked.
+    btAlignedObjectArray<btRigidBody*>& steppedBodies() { return m_nonStaticRigidBodies; }
 
   protected:
     void predictUnconstraintMotion(btScalar timeStep) override;
@@ -200,6 +220,12 @@ struct Impl {
     // step's pairs, so volume events never scan the solid contacts.
     std::vector<btPersistentManifold*> volumeManifolds;
     std::unordered_map<std::uint64_t, std::pair<Collider*, Collider*>> ignores;
+    // Parked bodies that something awake came near: back in Bullet's lists
+    // at once, their pairs found again at the next safe point.
+    std::vector<int> refind;
+    std::vector<int> fresh;       // pairs found again, not yet worked out once
+    std::vector<int> working;     // fresh ones being worked out in this step
+    std::vector<BodyRec*> moved;  // scratch of WriteBack
 
     // ---- records (Physics.cpp) ----
     void Attach(Collider& c);
@@ -224,27 +250,34 @@ struct Impl {
     // ---- queries (PhysicsQueries.cpp) ----
     std::vector<RaycastHit> Ray(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                 int layerMask, bool hitTriggers, bool all);
-    std::vector<Collider*> Overlap(glm::vec3 center, float radius, int layerMask, bool hitTriggers);
+    std::vector<Collider*> Overlap(glm::vec3 center, float radius, int layerMask, bool hitTriggers,
+                                   const std::function<bool(const SceneObject&)>* keep);
 
     // ---- character controllers (CharacterController.cpp) ----
     int MoveController(CharacterController& cc, glm::vec3 displacement);
 
     // ---- entries ----
-    int AddEntry(EntryKind kind, SceneObject* source, const void* owner, std::uint8_t flags);
+    int AddEntry(EntryKind kind, SceneObject* source, const void* owner, std::uint16_t flags);
     void RemoveEntry(int i);
     void AddToWorld(int i);
     void RemoveFromWorld(int i);
     void Place(ColliderRec& r);
     void Unplace(ColliderRec& r);
     void PlaceBody(BodyRec& b);
-    void BuildStandalone(ColliderRec& r, EntryKind kind, std::uint8_t flags, const void* owner);
+    void BuildStandalone(ColliderRec& r, EntryKind kind, std::uint16_t flags, const void* owner);
     void RebuildStandaloneShape(int i);
     void RebuildBody(BodyRec& b);
     void ApplyParams(BodyRec& b);
     void ApplyMove(BodyRec& b);
     void SetPose(int i, glm::vec3 position, glm::quat rotation);
     void WakeAround(const btCollisionObject& o);
-    bool SyncEntry(int i, bool takeMoves);  // false when a collider must be placed again
+    // ---- parking (sleeping and static entries cost nothing per step) ----
+    void Park(int i);
+    void Unpark(int i);  // a parked body only; its pairs are found at FindPairs
+    void FindPairs();
+    void ParkSleepers();
+    btRigidBody* Awake(const Rigidbody& rb);  // BodyOf, taken back in to be woken
+    bool SyncEntry(int i, bool takeMoves);    // false when a collider must be placed again
     void WriteBack();
     void UpdateVolumes();
     void Deliver(Collider& self, Collider& other, bool enter);

@@ -25,7 +25,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        std::uint8_t f = m->hot[static_cast<std::size_t>(o->getUserIndex())].flags;
+        std::uint16_t f = m->hot[static_cast<std::size_t>(o->getUserIndex())].flags;
         if (f & kNoShape) return false;
         return hitTriggers || !(f & kTrigger);
     }
@@ -93,35 +93,43 @@ std::vector<RaycastHit> Impl::Ray(glm::vec3 origin, glm::vec3 direction, float m
 }
 
 std::vector<Collider*> Impl::Overlap(glm::vec3 center, float radius, int layerMask,
-                                     bool hitTriggers) {
+                                     bool hitTriggers,
+                                     const std::function<bool(const SceneObject&)>* keep) {
     std::vector<Collider*> out;
     SyncStructure();
     RefreshAabbs();
     if (!(radius >= 0.0f)) return out;
-    struct Collect : btBroadphaseAabbCallback {
-        std::vector<int> entries;
-        bool process(const btBroadphaseProxy* proxy) override {
-            entries.push_back(
-                static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
-            return true;
-        }
-    } collect;
-    float reach = radius + kOverlapTolerance;
-    broadphase.aabbTest(ToBt(center - glm::vec3(reach)), ToBt(center + glm::vec3(reach)), collect);
+    const float reach = radius + kOverlapTolerance;
     auto test = [&](ColliderRec* r) {
         if (!r || (r->trigger && !hitTriggers) || !InMask(layerMask, r->collider->object().layer()))
             return;
         if (WorldShapeOf(*r).DistanceTo(center) <= reach) out.push_back(r->collider);
     };
-    for (int i : collect.entries) {
-        const HotEntry& e = hot[static_cast<std::size_t>(i)];
-        if (e.flags & kNoShape) continue;
-        const ColdEntry& c = cold[static_cast<std::size_t>(i)];
-        if (c.single)
-            test(c.single);
-        else
-            for (ColliderRec* r : c.members) test(r);
-    }
+    // Candidates are tested as the broadphase finds them: the tree is only
+    // read meanwhile. A lone collider's object is the entry's source, so
+    // `keep` turns most bystanders away before their records are read.
+    struct Visit : btBroadphaseAabbCallback {
+        const Impl* m = nullptr;
+        decltype(test)* check = nullptr;
+        const std::function<bool(const SceneObject&)>* keep = nullptr;
+        bool process(const btBroadphaseProxy* proxy) override {
+            int i = static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex();
+            const HotEntry& e = m->hot[static_cast<std::size_t>(i)];
+            if (e.flags & kNoShape) return true;
+            const ColdEntry& c = m->cold[static_cast<std::size_t>(i)];
+            if (c.single) {
+                if (!keep || (*keep)(*e.source)) (*check)(c.single);
+                return true;
+            }
+            for (ColliderRec* r : c.members)
+                if (r && (!keep || (*keep)(r->collider->object()))) (*check)(r);
+            return true;
+        }
+    } visit;
+    visit.keep = keep;
+    visit.m = this;
+    visit.check = &test;
+    broadphase.aabbTest(ToBt(center - glm::vec3(reach)), ToBt(center + glm::vec3(reach)), visit);
     return out;
 }
 

@@ -36,7 +36,7 @@ glm::vec3 Rigidbody::velocity() const {
 void Rigidbody::SetVelocity(glm::vec3 v) {
     velocity_ = v;
     if (!rec_ || isKinematic) return;
-    if (btRigidBody* b = impl()->BodyOf(*this)) {
+    if (btRigidBody* b = impl()->Awake(*this)) {
         b->setLinearVelocity(ToBt(v) * b->getLinearFactor());
         b->activate(true);
     }
@@ -51,7 +51,7 @@ glm::vec3 Rigidbody::angularVelocity() const {
 void Rigidbody::SetAngularVelocity(glm::vec3 w) {
     angularVelocity_ = w;
     if (!rec_ || isKinematic) return;
-    if (btRigidBody* b = impl()->BodyOf(*this)) {
+    if (btRigidBody* b = impl()->Awake(*this)) {
         b->setAngularVelocity(ToBt(w) * b->getAngularFactor());
         b->activate(true);
     }
@@ -59,7 +59,7 @@ void Rigidbody::SetAngularVelocity(glm::vec3 w) {
 
 void Rigidbody::AddForce(glm::vec3 force, ForceMode mode) {
     if (!rec_ || isKinematic) return;
-    btRigidBody* b = impl()->BodyOf(*this);
+    btRigidBody* b = impl()->Awake(*this);
     if (!b || b->getInvMass() == 0) return;
     float m = 1.0f / b->getInvMass();
     switch (mode) {
@@ -97,7 +97,7 @@ void Rigidbody::MoveRotation(glm::quat rotation) {
 
 void Rigidbody::Sleep() {
     if (!rec_ || isKinematic) return;
-    if (btRigidBody* b = impl()->BodyOf(*this)) {
+    if (btRigidBody* b = impl()->Awake(*this)) {
         b->setLinearVelocity(btVector3(0, 0, 0));
         b->setAngularVelocity(btVector3(0, 0, 0));
         b->clearForces();
@@ -107,7 +107,7 @@ void Rigidbody::Sleep() {
 
 void Rigidbody::WakeUp() {
     if (!rec_ || isKinematic) return;
-    if (btRigidBody* b = impl()->BodyOf(*this)) b->activate(true);
+    if (btRigidBody* b = impl()->Awake(*this)) b->activate(true);
 }
 
 bool Rigidbody::IsSleeping() const {

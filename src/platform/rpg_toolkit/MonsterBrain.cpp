@@ -34,10 +34,9 @@ void MonsterBrain::FindTarget() {
     const glm::vec3 here = transform().position();
     SceneObject* best = nullptr;
     float bestD = std::numeric_limits<float>::max();
-    for (Collider* c : world().System<PhysicsWorld>().OverlapSphere(here, detectRange)) {
-        if (!c) continue;
+    auto side = [](const SceneObject& o) { return o.CompareTag("Player") || o.CompareTag("Ally"); };
+    for (Collider* c : world().System<PhysicsWorld>().OverlapSphere(here, detectRange, side)) {
         SceneObject& o = c->object();
-        if (!o.CompareTag("Player") && !o.CompareTag("Ally")) continue;
         const glm::vec3 d = o.transform().position() - here;
         if (const float d2 = glm::dot(d, d); d2 < bestD) bestD = d2, best = &o;
     }

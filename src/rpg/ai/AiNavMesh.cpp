@@ -124,10 +124,9 @@ void AiNavMesh::FindClosestEnemy() {
     const glm::vec3 here = transform().position();
     SceneObject* best = nullptr;
     float bestD = std::numeric_limits<float>::max();
-    for (Collider* col : world().System<PhysicsWorld>().OverlapSphere(here, r)) {
-        if (!col) continue;
+    auto side = [](const SceneObject& o) { return o.CompareTag("Player") || o.CompareTag("Ally"); };
+    for (Collider* col : world().System<PhysicsWorld>().OverlapSphere(here, r, side)) {
         SceneObject& o = col->object();
-        if (!o.CompareTag("Player") && !o.CompareTag("Ally")) continue;
         const glm::vec3 d = o.transform().position() - here;
         const float d2 = glm::dot(d, d);
         if (d2 < bestD) bestD = d2, best = &o;

@@ -1,6 +1,7 @@
 // Scene files: field types, references, templates, clones and load errors.
 #include <gtest/gtest.h>
 
+#include "app/AppTestSupport.h"
 #include "platform/engine/EngineTestTypes.h"
 #include "platform/engine/SceneFile.h"
 #include "support/TestWorld.h"
@@ -135,6 +136,57 @@ TEST_F(SceneFileTest, InvalidJsonNamesTheFile) {
         FAIL();
     } catch (const LoadError& e) {
         EXPECT_EQ(std::string(e.what()).rfind("Cut.scene.json: not valid JSON:", 0), 0u)
+            << e.what();
+    }
+}
+
+// A key written twice names the first object with an id to close after it,
+// whatever sits between.
+TEST_F(SceneFileTest, AKeyWrittenTwiceNamesTheNearestObjectWithAnId) {
+    auto error = [&](const std::string& text) {
+        try {
+            tw.Load(text, "Twice");
+        } catch (const LoadError& e) {
+            return std::string(e.what());
+        }
+        return std::string("loaded");
+    };
+    EXPECT_EQ(error(R"({"objects": [{"id": "a", "tag": "x", "tag": "y"}]})"),
+              "Twice.scene.json: the key 'tag' is written twice in one object (id 'a')");
+    EXPECT_EQ(error(R"({"objects": [{"id": "outer", "components": [
+                 {"type": "Probe", "label": "a", "label": "b"}]}]})"),
+              "Twice.scene.json: the key 'label' is written twice in one object (id 'outer')");
+    EXPECT_EQ(error(R"({"objects": [], "objects": []})"),
+              "Twice.scene.json: the key 'objects' is written twice in one object");
+}
+
+// A library expands a scene once and stages it again from that while its
+// files stay as they are; a part written since is read again, a part
+// removed is the error it always was.
+TEST_F(SceneFileTest, ALibraryReadsAPartAgainOnceItChanges) {
+    TempDir dir;
+    dir.Write("Root.scene.json", R"({"objects": [{"id": "holder", "include": ["p/part.json"]}]})");
+    auto part = [&](const std::string& label) {
+        dir.Write("p/part.json", R"({"objects": [{"id": "probe", "components": [
+                    {"type": "Probe", "label": ")" +
+                                     label + R"("}]}]})");
+    };
+    part("one");
+    SceneLibrary lib(dir.path());
+    auto load = [&] {
+        tw.world.LoadStaged(lib.Stage(tw.world, "Root"), "Root");
+        return tw.Obj("holder/probe").GetComponent<Probe>()->label;
+    };
+    EXPECT_EQ(load(), "one");
+    EXPECT_EQ(load(), "one");
+    part("a longer label");  // a new size too, whatever the clock's grain
+    EXPECT_EQ(load(), "a longer label");
+    std::filesystem::remove(dir.path() / "p/part.json");
+    try {
+        lib.Stage(tw.world, "Root");
+        FAIL() << "staged without its part";
+    } catch (const LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("cannot include 'p/part.json'"), std::string::npos)
             << e.what();
     }
 }

@@ -207,6 +207,8 @@ std::string RouteProblem(NavMesh& mesh, glm::vec3 from, glm::vec3 to) {
             return {};
         case NavPathStatus::Partial: {
             glm::vec3 last = path.corners.empty() ? start : path.corners.back();
+            // A goal up on a roof or a wall is reached by jumping from where the walk ends.
+            if (end.y - last.y > mesh.config().agentClimb) return {};
             return fmt::format("the route from the start ends {:.1f} m short of it (walled off)",
                                glm::distance(last, end));
         }

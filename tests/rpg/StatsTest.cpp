@@ -195,6 +195,26 @@ TEST_F(StatsTest, APlayerAlreadyThereMovesToItsSpawnPointUnlessASaveIsRestored) 
     }
 }
 
+TEST_F(StatsTest, ATownDogTakesTheTeleportersPointAndLeavesItsGroupWhereItIs) {
+    // The town's dogs sit under one untagged group and have no spawn point of
+    // their own after a scene change: the dog moves, the group stays.
+    SpawnPlayerC::onLoadGame = false;
+    SpawnPlayerC::arrivalPoint = "Gate";
+    json group = Obj("Dogs", {10, 0, 0}, {});
+    group["children"] = json::array({Status("Hero", "Player", {1, 0, 1})});
+    tw.Load(json{
+        {"templates", Templates()},
+        {"objects",
+         {group, Obj("Spawn", {4, 0, 4}, {{{"type", "SpawnPlayerC"}}}), Obj("Gate", {-6, 0, 2})}}}
+                .dump());
+    tw.Step();
+    EXPECT_EQ(tw.Obj("Dogs").transform().position(), glm::vec3(10, 0, 0));
+    EXPECT_EQ(tw.Obj("Dogs/Hero").transform().position(), glm::vec3(-6, 0, 2));
+    EXPECT_EQ(tw.Get<CharacterStatus>("Dogs/Hero").spawnPointName, "Gate");
+    EXPECT_FLOAT_EQ(tw.store.GetFloat("PlayerX"), -6.0f);
+    EXPECT_TRUE(SpawnPlayerC::arrivalPoint.empty());
+}
+
 TEST_F(StatsTest, ATeleporterNamesTheArrivalAndIgnoresAMountedPlayerUnlessAllowed) {
     for (bool allow : {false, true}) {
         RpgGlobals::freezePlayer = true;

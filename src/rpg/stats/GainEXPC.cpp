@@ -9,7 +9,8 @@ namespace dog {
 void GainEXPC::OnFirstRun() {
     player_ = world().FindWithTag("Player");
     if (!player_) return;
-    auto* status = player_->GetComponentInChildren<CharacterStatus>();
+    // The status that keeps the player's level (its rig's, when one rides it).
+    auto* status = CharacterStatus::Of(*player_);
     if (!status) return;
     const int before = status->level;
     status->GainEXP(expGain);

@@ -112,11 +112,11 @@ void NavMesh::ResetCrowd(int capacity) {
         return;
     }
     d.crowdCapacity = want;
-    // Medium avoidance quality: good enough in streets, cheap for a few hundred agents.
+    // Low avoidance quality: enough for dogs in open streets, cheap for a few hundred agents.
     dtObstacleAvoidanceParams avoid = *d.crowd->getObstacleAvoidanceParams(0);
     avoid.adaptiveDivs = 5;
     avoid.adaptiveRings = 2;
-    avoid.adaptiveDepth = 2;
+    avoid.adaptiveDepth = 1;
     d.crowd->setObstacleAvoidanceParams(0, &avoid);
 
     for (int i = 0; i < static_cast<int>(d.agents.size()); ++i) {

@@ -349,7 +349,21 @@ class SceneStager {
     std::shared_ptr<SceneObject> FindTemplate(std::string_view name) {
         if (auto it = staged_.find(name); it != staged_.end()) return it->second;
         if (localTemplates_ && localTemplates_->contains(name)) {
-            // A file's own template: staged with ids of its own.
+            // A file's own template: staged with ids of its own. Each inner
+            // stager starts with no staged templates, so fields that name each
+            // other would stage forever.
+            thread_local std::vector<std::string> staging;
+            for (auto& open : staging)
+                if (open == name) {
+                    std::string chain;
+                    for (auto& t : staging) chain += t + " -> ";
+                    ctx_.Fail("template '" + std::string(name) + "' refers to itself: " + chain +
+                              std::string(name));
+                }
+            staging.emplace_back(name);
+            struct Pop {
+                ~Pop() { staging.pop_back(); }
+            } pop;
             SceneStager inner(world_, file_, library_, localTemplates_, origins_);
             inner.ctx().pathParts() = {"templates", std::string(name)};
             SceneObject& root = inner.Object((*localTemplates_)[std::string(name)], nullptr);

@@ -126,7 +126,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"UnknownTemplate", R"({"objects": [{"template": "Nope"}]})",
                  "/objects/0/template: no template named 'Nope' (templates: none)"},
         BadScene{"UnknownLayer", R"({"objects": [{"layer": "Lava"}]})",
-                 "/objects/0/layer: unknown layer 'Lava'"}),
+                 "/objects/0/layer: unknown layer 'Lava'"},
+        BadScene{"TemplatesThatSpawnEachOther",
+                 R"({"templates": {
+                      "A": {"components": [{"type": "Holder", "spawn": {"template": "B"}}]},
+                      "B": {"components": [{"type": "Holder", "spawn": {"template": "A"}}]}},
+                    "objects": [{"components": [{"type": "Holder", "spawn": {"template": "A"}}]}]})",
+                 "/templates/B/components/0/spawn: template 'A' refers to itself: A -> B -> A"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Valid JSON errors carry nlohmann's message; only the prefix is ours.

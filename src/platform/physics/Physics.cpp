@@ -271,6 +271,22 @@ void PairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* disp
             cleanOverlappingPair(*pair, dispatcher);
 }
 
+namespace {
+// Removes a[i] in constant time by moving the last entry into its place; each
+// entry keeps its own index through `setIndex`, -1 once out.
+template <class T>
+void SwapRemove(btAlignedObjectArray<T*>& a, int i, void (btCollisionObject::*setIndex)(int)) {
+    T* gone = a[i];
+    int last = a.size() - 1;
+    if (i != last) {
+        a.swap(i, last);
+        (a[i]->*setIndex)(i);
+    }
+    a.pop_back();
+    (gone->*setIndex)(-1);
+}
+}  // namespace
+
 void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
     btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
     int last = m_nonStaticRigidBodies.size() - 1;
@@ -284,13 +300,7 @@ void DynamicsWorld::removeRigidBody(btRigidBody* body) {
         return;
     }
     // The same swap with the last one that Bullet's own removal makes.
-    int last = m_nonStaticRigidBodies.size() - 1;
-    if (i != last) {
-        m_nonStaticRigidBodies.swap(i, last);
-        m_nonStaticRigidBodies[i]->setUserIndex2(i);
-    }
-    m_nonStaticRigidBodies.pop_back();
-    body->setUserIndex2(-1);
+    SwapRemove(m_nonStaticRigidBodies, i, &btCollisionObject::setUserIndex2);
     btCollisionWorld::removeCollisionObject(body);
 }
 
@@ -298,23 +308,13 @@ void DynamicsWorld::Withdraw(btCollisionObject* o) {
     int i = o->getWorldArrayIndex();
     int last = m_collisionObjects.size() - 1;
     if (i < 0 || i > last || m_collisionObjects[i] != o) return;
-    if (i != last) {
-        m_collisionObjects.swap(i, last);
-        m_collisionObjects[i]->setWorldArrayIndex(i);
-    }
-    m_collisionObjects.pop_back();
-    o->setWorldArrayIndex(-1);
+    SwapRemove(m_collisionObjects, i, &btCollisionObject::setWorldArrayIndex);
     btRigidBody* body = btRigidBody::upcast(o);
     if (!body) return;
     int k = body->getUserIndex2();
     int end = m_nonStaticRigidBodies.size() - 1;
     if (k < 0 || k > end || m_nonStaticRigidBodies[k] != body) return;
-    if (k != end) {
-        m_nonStaticRigidBodies.swap(k, end);
-        m_nonStaticRigidBodies[k]->setUserIndex2(k);
-    }
-    m_nonStaticRigidBodies.pop_back();
-    body->setUserIndex2(-1);
+    SwapRemove(m_nonStaticRigidBodies, k, &btCollisionObject::setUserIndex2);
 }
 
 void DynamicsWorld::Restore(btCollisionObject* o) {

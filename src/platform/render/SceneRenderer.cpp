@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -21,9 +22,6 @@
 namespace dog {
 namespace {
 
-// Slices around round shapes: 16 keeps them round at game sizes and halves
-// the vertices of 24, which software rasterizers feel.
-constexpr int kSlices = 16;
 // The sun's depth map: its side in texels and the half width (m) of the
 // square of ground around the camera's focus that it covers.
 constexpr int kShadowSize = 1024;
@@ -274,9 +272,13 @@ CameraView ViewOf(const Camera& camera, float aspect) {
 SceneRenderer::~SceneRenderer() {
     if (!ready_) return;
     for (Mesh& m : meshes_) {
-        gl::DeleteVertexArrays(1, &m.vao);
-        unsigned buffers[] = {m.vertices, m.indices, m.instances};
-        gl::DeleteBuffers(3, buffers);
+        for (Level& l : m.levels) {
+            if (l.vao == 0) continue;
+            gl::DeleteVertexArrays(1, &l.vao);
+            unsigned buffers[] = {l.vertices, l.indices};
+            gl::DeleteBuffers(2, buffers);
+        }
+        gl::DeleteBuffers(1, &m.instances);
     }
     gl::DeleteVertexArrays(1, &spriteVao_);
     gl::DeleteVertexArrays(1, &skyVao_);
@@ -358,38 +360,44 @@ bool SceneRenderer::Init(Console& console, int samples) {
     gl::GenVertexArrays(1, &skyVao_);  // the sky's triangle has no attributes, core GL wants a VAO
 
     for (int k = 0; k < ShapeBatches::kKinds; ++k) {
-        ShapeMeshData data = BuildShapeMesh(static_cast<ShapeKind>(k), kSlices);
+        const auto kind = static_cast<ShapeKind>(k);
         Mesh& m = meshes_[static_cast<std::size_t>(k)];
-        m.indexCount = static_cast<int>(data.indices.size());
-        gl::GenVertexArrays(1, &m.vao);
-        gl::BindVertexArray(m.vao);
-        gl::GenBuffers(1, &m.vertices);
-        gl::BindBuffer(GL_ARRAY_BUFFER, m.vertices);
-        gl::BufferData(GL_ARRAY_BUFFER,
-                       static_cast<GLsizeiptr>(data.vertices.size() * sizeof(ShapeVertex)),
-                       data.vertices.data(), GL_STATIC_DRAW);
-        const int vs = sizeof(ShapeVertex);
-        gl::EnableVertexAttribArray(0);
-        gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, vs,
-                                Offset(offsetof(ShapeVertex, position)));
-        gl::EnableVertexAttribArray(1);
-        gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, vs,
-                                Offset(offsetof(ShapeVertex, normal)));
-        gl::EnableVertexAttribArray(2);
-        gl::VertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, vs, Offset(offsetof(ShapeVertex, cap)));
-        gl::GenBuffers(1, &m.indices);
-        gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-        gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                       static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
-                       data.indices.data(), GL_STATIC_DRAW);
-
         gl::GenBuffers(1, &m.instances);
-        gl::BindBuffer(GL_ARRAY_BUFFER, m.instances);
-        for (unsigned loc = 3; loc <= 11; ++loc) {
-            gl::EnableVertexAttribArray(loc);
-            gl::VertexAttribDivisor(loc, 1);
+        const int levels = ShapeBatches::Round(kind) ? kLevels : 1;
+        for (int l = 0; l < levels; ++l) {
+            const ShapeMeshData data =
+                BuildShapeMesh(kind, ShapeDetail::kSlices[static_cast<std::size_t>(l)]);
+            Level& level = m.levels[static_cast<std::size_t>(l)];
+            level.indexCount = static_cast<int>(data.indices.size());
+            gl::GenVertexArrays(1, &level.vao);
+            gl::BindVertexArray(level.vao);
+            gl::GenBuffers(1, &level.vertices);
+            gl::BindBuffer(GL_ARRAY_BUFFER, level.vertices);
+            gl::BufferData(GL_ARRAY_BUFFER,
+                           static_cast<GLsizeiptr>(data.vertices.size() * sizeof(ShapeVertex)),
+                           data.vertices.data(), GL_STATIC_DRAW);
+            const int vs = sizeof(ShapeVertex);
+            gl::EnableVertexAttribArray(0);
+            gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, vs,
+                                    Offset(offsetof(ShapeVertex, position)));
+            gl::EnableVertexAttribArray(1);
+            gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, vs,
+                                    Offset(offsetof(ShapeVertex, normal)));
+            gl::EnableVertexAttribArray(2);
+            gl::VertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, vs,
+                                    Offset(offsetof(ShapeVertex, cap)));
+            gl::GenBuffers(1, &level.indices);
+            gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, level.indices);
+            gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                           static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+                           data.indices.data(), GL_STATIC_DRAW);
+            gl::BindBuffer(GL_ARRAY_BUFFER, m.instances);
+            for (unsigned loc = 3; loc <= 11; ++loc) {
+                gl::EnableVertexAttribArray(loc);
+                gl::VertexAttribDivisor(loc, 1);
+            }
+            PointInstanceAttributes(0);
         }
-        PointInstanceAttributes(0);
     }
 
     gl::GenVertexArrays(1, &spriteVao_);
@@ -426,30 +434,43 @@ std::uint64_t HashWords(std::uint64_t h, const void* data, std::size_t bytes) {
 
 }  // namespace
 
-std::uint64_t SceneRenderer::UploadInstances(const CullVolume& view, const CullVolume* sun,
+std::uint64_t SceneRenderer::UploadInstances(const CullVolume& view, const ShapeDetail& viewDetail,
+                                             const CullVolume* sun, const ShapeDetail& sunDetail,
                                              int layerMask) {
     std::uint64_t casters = 14695981039346656037ull;
     for (int k = 0; k < ShapeBatches::kKinds; ++k) {
         const auto kind = static_cast<ShapeKind>(k);
         Mesh& m = meshes_[static_cast<std::size_t>(k)];
         staging_.clear();
+        // Moves what the split found into staging, level by level, as slice `slice`.
+        auto stage = [&](std::size_t slice) {
+            for (std::size_t l = 0; l < levels_.size(); ++l) {
+                m.first[slice][l] = staging_.size();
+                m.count[slice][l] = levels_[l].size();
+                staging_.insert(staging_.end(), levels_[l].begin(), levels_[l].end());
+                levels_[l].clear();
+            }
+        };
+        for (auto& l : levels_) l.clear();
         for (int p = 0; p < ShapeBatches::kPasses; ++p) {
-            m.first[static_cast<std::size_t>(p)] = staging_.size();
-            batches_.AppendVisible(kind, static_cast<ShapePass>(p), view, staging_, layerMask);
-            m.count[static_cast<std::size_t>(p)] =
-                staging_.size() - m.first[static_cast<std::size_t>(p)];
+            batches_.AppendVisible(kind, static_cast<ShapePass>(p), view, viewDetail, levels_,
+                                   layerMask);
+            stage(static_cast<std::size_t>(p));
         }
-        m.first[kCasters] = staging_.size();
         // The ground and other planes only take shadows: a plane the size of the
         // town would fill the whole depth map for nothing.
-        if (sun && kind != ShapeKind::Plane) {
-            batches_.AppendVisible(kind, ShapePass::Opaque, *sun, staging_, layerMask);
-            batches_.AppendVisible(kind, ShapePass::TwoSided, *sun, staging_, layerMask);
-        }
-        m.count[kCasters] = staging_.size() - m.first[kCasters];
+        const bool casts = sun && kind != ShapeKind::Plane;
+        if (casts)
+            batches_.AppendVisible(kind, ShapePass::Opaque, *sun, sunDetail, levels_, layerMask);
+        stage(kCasters);
+        if (casts)
+            batches_.AppendVisible(kind, ShapePass::TwoSided, *sun, sunDetail, levels_, layerMask);
+        stage(kMirroredCasters);
+        const std::size_t first = m.first[kCasters][0];
+        const std::size_t count = staging_.size() - first;
         casters = HashWords(casters, &m.count[kCasters], sizeof m.count[kCasters]);
-        casters = HashWords(casters, staging_.data() + m.first[kCasters],
-                            m.count[kCasters] * sizeof(ShapeInstance));
+        casters = HashWords(casters, &m.count[kMirroredCasters], sizeof m.count[kMirroredCasters]);
+        casters = HashWords(casters, staging_.data() + first, count * sizeof(ShapeInstance));
         if (staging_.empty()) continue;
         Upload(m.instances, m.capacity, staging_.data(), staging_.size() * sizeof(ShapeInstance));
     }
@@ -458,20 +479,26 @@ std::uint64_t SceneRenderer::UploadInstances(const CullVolume& view, const CullV
 
 void SceneRenderer::DrawShapes(std::size_t slice) {
     for (int k = 0; k < ShapeBatches::kKinds; ++k) {
-        Mesh& m = meshes_[static_cast<std::size_t>(k)];
-        if (m.count[slice] == 0) continue;
-        if (slice != kCasters)
-            gl::Uniform1f(uFaceEye_, static_cast<ShapeKind>(k) == ShapeKind::Plane ? 1.0f : 0.0f);
-        BindInstances(m, m.first[slice]);
-        gl::DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                  static_cast<GLsizei>(m.count[slice]));
-        if (slice != kCasters) stats_.shapes += static_cast<int>(m.count[slice]);
-        ++stats_.drawCalls;
+        const Mesh& m = meshes_[static_cast<std::size_t>(k)];
+        for (int l = 0; l < kLevels; ++l) {
+            const std::size_t count = m.count[slice][static_cast<std::size_t>(l)];
+            if (count == 0) continue;
+            if (slice < kCasters)
+                gl::Uniform1f(uFaceEye_,
+                              static_cast<ShapeKind>(k) == ShapeKind::Plane ? 1.0f : 0.0f);
+            BindInstances(m, l, m.first[slice][static_cast<std::size_t>(l)]);
+            const int indices = m.levels[static_cast<std::size_t>(l)].indexCount;
+            gl::DrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_SHORT, nullptr,
+                                      static_cast<GLsizei>(count));
+            if (slice < kCasters) stats_.shapes += static_cast<int>(count);
+            stats_.triangles += static_cast<int>(count) * indices / 3;
+            ++stats_.drawCalls;
+        }
     }
 }
 
-void SceneRenderer::BindInstances(Mesh& m, std::size_t first) {
-    gl::BindVertexArray(m.vao);
+void SceneRenderer::BindInstances(const Mesh& m, int level, std::size_t first) {
+    gl::BindVertexArray(m.levels[static_cast<std::size_t>(level)].vao);
     gl::BindBuffer(GL_ARRAY_BUFFER, m.instances);
     PointInstanceAttributes(first * sizeof(ShapeInstance));
 }
@@ -507,11 +534,15 @@ void SceneRenderer::DrawShadowMap(const glm::mat4& lightViewProj) {
     gl::Clear(GL_DEPTH_BUFFER_BIT);
     gl::UseProgram(shadowProgram_);
     gl::UniformMatrix4fv(uShadowLight_, 1, GL_FALSE, &lightViewProj[0][0]);
-    // Both sides: thin parts (leaves, roofs, planes) must cast too.
-    gl::Disable(GL_CULL_FACE);
+    // The map keeps the nearest depth, which for a closed convex shape is
+    // always a face towards the sun: the faces away from it would be hidden
+    // anyway, so they are culled before the rasterizer sets them up.
+    gl::Enable(GL_CULL_FACE);
     gl::Enable(GL_POLYGON_OFFSET_FILL);
     gl::PolygonOffset(1.5f, 2.0f);
     DrawShapes(kCasters);
+    gl::Disable(GL_CULL_FACE);
+    DrawShapes(kMirroredCasters);
     gl::Disable(GL_POLYGON_OFFSET_FILL);
     gl::BindFramebuffer(GL_FRAMEBUFFER, target_);
 }
@@ -712,8 +743,16 @@ void SceneRenderer::DrawView(World& world, const Camera& camera, glm::ivec4 rect
     const bool shadows = shadowFbo_ != 0 && !cam->orthographic;
     const glm::mat4 lightViewProj = shadows ? SunViewProj(v, toSun) : glm::mat4(1.0f);
     const CullVolume sunVolume = CullVolume::FromViewProj(lightViewProj);
-    std::uint64_t casters = UploadInstances(CullVolume::FromViewProj(viewProj),
-                                            shadows ? &sunVolume : nullptr, cam->cullingMask);
+    // projection[1][1] is 1 / tan(half the field of view), or 1 / half the
+    // height of an orthographic view: either way px per metre at 1 m.
+    const float pixels = 0.5f * static_cast<float>(rect.w) * v.projection[1][1];
+    const ShapeDetail detail = cam->orthographic ? ShapeDetail::Orthographic(pixels)
+                                                 : ShapeDetail::Perspective(v.eye, pixels);
+    const ShapeDetail sunDetail =
+        ShapeDetail::Orthographic(static_cast<float>(kShadowSize) / (2.0f * kShadowReach));
+    std::uint64_t casters =
+        UploadInstances(CullVolume::FromViewProj(viewProj), detail, shadows ? &sunVolume : nullptr,
+                        sunDetail, cam->cullingMask);
     casters = HashWords(casters, &lightViewProj[0][0], sizeof lightViewProj);
     if (shadows) {
         if (inset) gl::Disable(GL_SCISSOR_TEST);

@@ -34,6 +34,7 @@ CameraView ViewOf(const Camera& camera, float aspect);
 struct SceneStats {
     int shapes = 0;     // drawn this frame
     int drawCalls = 0;  // every pass, the shadow map's included
+    int triangles = 0;  // submitted by those draws
     int particles = 0;
     int lineSegments = 0;
     bool camera = false;  // a main camera was live
@@ -61,22 +62,34 @@ class SceneRenderer {
         glm::vec2 uv;  // x < 0: solid (lines), else a round sprite
         glm::vec4 color;
     };
-    struct Mesh {
-        unsigned vao = 0, vertices = 0, indices = 0, instances = 0;
+    static constexpr int kLevels = ShapeDetail::kLevels;
+    struct Level {  // one level of detail of a kind's unit mesh
+        unsigned vao = 0, vertices = 0, indices = 0;
         int indexCount = 0;
+    };
+    using Slices = std::array<std::array<std::size_t, kLevels>, ShapeBatches::kPasses + 2>;
+    struct Mesh {
+        std::array<Level, kLevels> levels{};  // only the first for shapes without slices
+        unsigned instances = 0;
         std::size_t capacity = 0;  // bytes of the instance buffer
-        // Each slice's first instance and count: the passes, then the casters.
-        std::array<std::size_t, ShapeBatches::kPasses + 1> first{}, count{};
+        // Each slice's first instance and count by level: the passes, then the
+        // closed casters and the mirrored ones.
+        Slices first{}, count{};
     };
 
-    static constexpr std::size_t kCasters = ShapeBatches::kPasses;  // the shadow pass's slice
+    // The shadow pass's slices: closed shapes, drawn from their sunny side
+    // only, and mirrored ones (inside out), drawn from both.
+    static constexpr std::size_t kCasters = ShapeBatches::kPasses;
+    static constexpr std::size_t kMirroredCasters = kCasters + 1;
     // One camera's view into `rect` (GL pixels: x, y from the bottom left, w,
     // h); an inset (scissored to its rectangle) leaves out lines and particles.
     void DrawView(World& world, const Camera& camera, glm::ivec4 rect, bool inset);
     // Returns a hash of the shadow casters uploaded, to tell when they moved.
-    std::uint64_t UploadInstances(const CullVolume& view, const CullVolume* sun, int layerMask);
-    void BindInstances(Mesh& m, std::size_t first);
-    void DrawShapes(std::size_t slice);  // a pass (ShapePass as a number) or kCasters
+    std::uint64_t UploadInstances(const CullVolume& view, const ShapeDetail& viewDetail,
+                                  const CullVolume* sun, const ShapeDetail& sunDetail,
+                                  int layerMask);
+    void BindInstances(const Mesh& m, int level, std::size_t first);
+    void DrawShapes(std::size_t slice);  // a pass (ShapePass as a number) or a casters slice
     void DrawShadowMap(const glm::mat4& lightViewProj);
     void DrawSky(const CameraView& v, const glm::mat4& viewProj, glm::vec3 horizon,
                  glm::vec3 zenith, glm::vec3 toSun);
@@ -103,6 +116,7 @@ class SceneRenderer {
     std::array<Mesh, ShapeBatches::kKinds> meshes_{};
     ShapeBatches batches_;
     std::vector<ShapeInstance> staging_;  // one kind's passes back to back
+    ShapeBatches::Levels levels_;         // one pass split by level, before staging
     unsigned spriteVao_ = 0, spriteBuffer_ = 0;
     std::size_t spriteCapacity_ = 0;
     std::vector<SpriteVertex> sprites_;

@@ -30,7 +30,7 @@ constexpr float kShadowReach = 30.0f;
 // Light is worked out per vertex (the shapes are flat-faced or finely
 // sliced, so it shows no seams) and the fragment shader does only the shadow
 // lookup and the fog: a software rasterizer spends its time per pixel.
-const char* kShapeVertex = R"glsl(#version 330 core
+const char* kShapeVertex = R"glsl(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in float aCap;
@@ -48,17 +48,26 @@ uniform vec3 uSky;       // ambient from above
 uniform vec3 uGround;    // ambient from below
 uniform vec3 uSun;       // sun colour
 uniform float uFaceEye;  // 1: a flat part lit on whichever side the eye sees
+uniform vec4 uFog;       // horizon colour, density per metre
 out vec3 vAmbient;
 out vec3 vDirect;
 out vec3 vShadow;
+#ifdef FOG_PER_PIXEL
 out vec3 vWorld;
+#else
+out float vFog;
+#endif
 flat out float vAlpha;
 void main() {
     vec3 local = aPos;
     // A capsule: a sphere of the radius whose halves slide apart along y.
     if (iCapsule.x > 0.0) local = aPos * iCapsule.x + vec3(0.0, aCap * iCapsule.y, 0.0);
     vec4 world = iModel * vec4(local, 1.0);
+#ifdef FOG_PER_PIXEL
     vWorld = world.xyz;
+#else
+    vFog = min(1.0 - exp(-uFog.w * length(world.xyz - uEye)), 0.85);
+#endif
     vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
     if (uFaceEye > 0.5 && dot(n, uEye - world.xyz) < 0.0) n = -n;
     float ndl = max(dot(n, uLightDir), 0.0);
@@ -74,12 +83,18 @@ void main() {
 )glsl";
 
 // Outside the sun's square the depth map's border (the far plane) leaves
-// everything lit, so no test is needed here.
-const char* kShapeFragment = R"glsl(#version 330 core
+// everything lit, so no test is needed here. Fog is worked out per vertex,
+// which is exact enough over a house or a stretch of road; planes (the
+// ground, a hundred metres across) take it per pixel.
+const char* kShapeFragment = R"glsl(
 in vec3 vAmbient;
 in vec3 vDirect;
 in vec3 vShadow;
+#ifdef FOG_PER_PIXEL
 in vec3 vWorld;
+#else
+in float vFog;
+#endif
 flat in float vAlpha;
 uniform vec3 uEye;
 uniform vec4 uFog;       // horizon colour, density per metre
@@ -90,8 +105,12 @@ void main() {
     vec3 c = vAmbient;
     if (uShadows > 0.5 && vDirect != vec3(0.0)) c += vDirect * texture(uShadowMap, vShadow);
     else c += vDirect;
-    float fog = 1.0 - exp(-uFog.w * length(vWorld - uEye));
-    oColor = vec4(mix(c, uFog.rgb, min(fog, 0.85)), vAlpha);
+#ifdef FOG_PER_PIXEL
+    float fog = min(1.0 - exp(-uFog.w * length(vWorld - uEye)), 0.85);
+#else
+    float fog = vFog;
+#endif
+    oColor = vec4(mix(c, uFog.rgb, fog), vAlpha);
 }
 )glsl";
 
@@ -116,7 +135,9 @@ void main() {}
 // The sky is a coarse grid over the screen at the far plane, coloured per
 // vertex by its view ray's height: a software rasterizer shades a flat colour
 // per pixel far faster than a gradient worked out per pixel. It is drawn after
-// the opaque shapes, so only the pixels they leave open are filled.
+// the opaque shapes, so only the pixels they leave open are filled. Well below
+// the horizon the sky is one flat colour, the one the view is cleared to, so
+// cells wholly down there are left out (moved off screen).
 constexpr int kSkyColumns = 12, kSkyRows = 16;
 const char* kSkyVertex = R"glsl(#version 330 core
 uniform mat4 uInvViewProj;
@@ -126,15 +147,28 @@ uniform vec3 uZenith;
 uniform vec3 uLightDir;
 uniform ivec2 uGrid;  // columns, rows
 out vec3 vColor;
+vec2 Corner(int cx, int cy) {
+    return vec2(float(cx) / float(uGrid.x), float(cy) / float(uGrid.y)) * 2.0 - 1.0;
+}
+vec3 Ray(vec2 p) {
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    return normalize(far.xyz / far.w - uEye);
+}
 void main() {
     int cell = gl_VertexID / 6, corner = gl_VertexID % 6;
     int cx = cell % uGrid.x, cy = cell / uGrid.x;
     // Two triangles a cell: corners (0,0) (1,0) (1,1), (0,0) (1,1) (0,1).
     int dx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
     int dy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
-    vec2 p = vec2(float(cx + dx) / float(uGrid.x), float(cy + dy) / float(uGrid.y)) * 2.0 - 1.0;
-    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uEye);
+    vec2 p = Corner(cx + dx, cy + dy);
+    float highest = max(max(Ray(Corner(cx, cy)).y, Ray(Corner(cx + 1, cy)).y),
+                        max(Ray(Corner(cx, cy + 1)).y, Ray(Corner(cx + 1, cy + 1)).y));
+    if (highest < -0.25) {
+        vColor = vec3(0.0);
+        gl_Position = vec4(-2.0, -2.0, 1.0, 1.0);
+        return;
+    }
+    vec3 dir = Ray(p);
     float up = clamp(dir.y, -1.0, 1.0);
     vec3 c = mix(uHorizon, uZenith, pow(max(up, 0.0), 0.6));
     c = mix(c, uHorizon * 0.85, clamp(-up * 4.0, 0.0, 1.0));
@@ -149,6 +183,52 @@ const char* kSkyFragment = R"glsl(#version 330 core
 in vec3 vColor;
 out vec4 oColor;
 void main() { oColor = vec4(vColor, 1.0); }
+)glsl";
+
+// Edge smoothing for software rasterizers, where multisampling doubles the
+// cost of a frame: the 3D view is drawn once a pixel into a texture, then
+// copied to the window blending each pixel along the edge that runs through
+// it, found from the brightness of its four diagonal neighbours (a cheaper
+// cousin of FXAA). Where the brightness hardly changes the pixel is copied.
+const char* kEdgeVertex = R"glsl(#version 330 core
+void main() {
+    // One triangle over the whole screen.
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)glsl";
+
+const char* kEdgeFragment = R"glsl(#version 330 core
+uniform sampler2D uColor;
+uniform vec2 uTexel;  // 1 / size of the view
+out vec4 oColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    ivec2 at = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(uColor, 0) - 1;
+    vec3 m = texelFetch(uColor, at, 0).rgb;
+    float lm = Luma(m);
+    ivec2 lo2 = max(at - 1, ivec2(0)), hi2 = min(at + 1, last);
+    float nw = Luma(texelFetch(uColor, ivec2(lo2.x, hi2.y), 0).rgb);
+    float ne = Luma(texelFetch(uColor, hi2, 0).rgb);
+    float sw = Luma(texelFetch(uColor, lo2, 0).rgb);
+    float se = Luma(texelFetch(uColor, ivec2(hi2.x, lo2.y), 0).rgb);
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.04, hi * 0.15)) {
+        oColor = vec4(m, 1.0);
+        return;
+    }
+    // Across the brightness change is the gradient; the edge runs along it.
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+    vec2 uv = gl_FragCoord.xy * uTexel;
+    oColor = vec4(0.5 * (texture(uColor, uv - dir * (1.0 / 6.0)).rgb +
+                         texture(uColor, uv + dir * (1.0 / 6.0)).rgb),
+                  1.0);
+}
 )glsl";
 
 const char* kSpriteVertex = R"glsl(#version 330 core
@@ -288,14 +368,42 @@ SceneRenderer::~SceneRenderer() {
     gl::DeleteFramebuffers(1, &msaaFbo_);
     unsigned renderbuffers[] = {msaaColor_, msaaDepth_};
     gl::DeleteRenderbuffers(2, renderbuffers);
-    gl::DeleteProgram(shapeProgram_);
+    for (ShapeProgram& sp : shapePrograms_) gl::DeleteProgram(sp.id);
     gl::DeleteProgram(spriteProgram_);
     gl::DeleteProgram(shadowProgram_);
     gl::DeleteProgram(skyProgram_);
+    gl::DeleteProgram(edgeProgram_);
+    gl::DeleteFramebuffers(1, &edgeFbo_);
+    gl::DeleteTextures(1, &edgeColor_);
+    gl::DeleteRenderbuffers(1, &edgeDepth_);
 }
+
+namespace {
+
+// Mesa's llvmpipe and softpipe, SwiftShader, Apple's and Microsoft's fallbacks.
+bool SoftwareRenderer() {
+    const GLubyte* name = gl::GetString(GL_RENDERER);
+    if (!name) return false;
+    const std::string r = reinterpret_cast<const char*>(name);
+    for (const char* s : {"llvmpipe", "softpipe", "SwiftShader", "Software", "GDI Generic"})
+        if (r.find(s) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
 
 bool SceneRenderer::Init(Console& console, int samples) {
     console_ = &console;
+    if (samples < 0) {
+        // Multisampling where the GPU does it; a software rasterizer pays a
+        // second frame's worth of CPU for it, so smooth the edges instead.
+        smoothEdges_ = SoftwareRenderer();
+        samples = smoothEdges_ ? 0 : 4;
+        if (smoothEdges_)
+            console.Log(
+                "window: software OpenGL: the 3D view smooths its edges in one pass instead of "
+                "multisampling (--msaa 4 to multisample)");
+    }
     int most = 0;
     gl::GetIntegerv(GL_MAX_SAMPLES, &most);
     samples_ = samples > 1 ? std::min(samples, most) : 0;
@@ -306,23 +414,38 @@ bool SceneRenderer::Init(Console& console, int samples) {
     static_assert(sizeof(ShapeInstance) == 31 * sizeof(float),
                   "instance attributes are tightly packed");
     static_assert(sizeof(SpriteVertex) == 9 * sizeof(float));
-    shapeProgram_ = Link(console, kShapeVertex, kShapeFragment, "shape");
+    for (std::size_t i = 0; i < shapePrograms_.size(); ++i) {
+        const std::string head = std::string("#version 330 core\n") +
+                                 (i == kPlaneProgram ? "#define FOG_PER_PIXEL\n" : "");
+        const std::string vertex = head + kShapeVertex, fragment = head + kShapeFragment;
+        shapePrograms_[i].id = Link(console, vertex.c_str(), fragment.c_str(), "shape");
+        if (!shapePrograms_[i].id) return false;
+    }
     spriteProgram_ = Link(console, kSpriteVertex, kSpriteFragment, "sprite");
     shadowProgram_ = Link(console, kShadowVertex, kShadowFragment, "shadow");
     skyProgram_ = Link(console, kSkyVertex, kSkyFragment, "sky");
-    if (!shapeProgram_ || !spriteProgram_ || !shadowProgram_ || !skyProgram_) return false;
-    uShapeViewProj_ = gl::GetUniformLocation(shapeProgram_, "uViewProj");
-    uLightDir_ = gl::GetUniformLocation(shapeProgram_, "uLightDir");
-    uEye_ = gl::GetUniformLocation(shapeProgram_, "uEye");
-    uFog_ = gl::GetUniformLocation(shapeProgram_, "uFog");
+    if (!spriteProgram_ || !shadowProgram_ || !skyProgram_) return false;
+    if (smoothEdges_) {
+        edgeProgram_ = Link(console, kEdgeVertex, kEdgeFragment, "edge");
+        if (!edgeProgram_) return false;
+        uEdgeColor_ = gl::GetUniformLocation(edgeProgram_, "uColor");
+        uEdgeTexel_ = gl::GetUniformLocation(edgeProgram_, "uTexel");
+    }
+    for (ShapeProgram& sp : shapePrograms_) {
+        auto at = [&](const char* name) { return gl::GetUniformLocation(sp.id, name); };
+        sp.viewProj = at("uViewProj");
+        sp.lightDir = at("uLightDir");
+        sp.eye = at("uEye");
+        sp.fog = at("uFog");
+        sp.light = at("uLightViewProj");
+        sp.sky = at("uSky");
+        sp.ground = at("uGround");
+        sp.sun = at("uSun");
+        sp.shadowMap = at("uShadowMap");
+        sp.shadows = at("uShadows");
+        sp.faceEye = at("uFaceEye");
+    }
     uSpriteViewProj_ = gl::GetUniformLocation(spriteProgram_, "uViewProj");
-    uShapeLight_ = gl::GetUniformLocation(shapeProgram_, "uLightViewProj");
-    uSky_ = gl::GetUniformLocation(shapeProgram_, "uSky");
-    uGround_ = gl::GetUniformLocation(shapeProgram_, "uGround");
-    uSun_ = gl::GetUniformLocation(shapeProgram_, "uSun");
-    uShadowMap_ = gl::GetUniformLocation(shapeProgram_, "uShadowMap");
-    uShadows_ = gl::GetUniformLocation(shapeProgram_, "uShadows");
-    uFaceEye_ = gl::GetUniformLocation(shapeProgram_, "uFaceEye");
     uShadowLight_ = gl::GetUniformLocation(shadowProgram_, "uLightViewProj");
     uSkyInv_ = gl::GetUniformLocation(skyProgram_, "uInvViewProj");
     uSkyEye_ = gl::GetUniformLocation(skyProgram_, "uEye");
@@ -483,9 +606,12 @@ void SceneRenderer::DrawShapes(std::size_t slice) {
         for (int l = 0; l < kLevels; ++l) {
             const std::size_t count = m.count[slice][static_cast<std::size_t>(l)];
             if (count == 0) continue;
-            if (slice < kCasters)
-                gl::Uniform1f(uFaceEye_,
-                              static_cast<ShapeKind>(k) == ShapeKind::Plane ? 1.0f : 0.0f);
+            if (slice < kCasters) {
+                const bool plane = static_cast<ShapeKind>(k) == ShapeKind::Plane;
+                const ShapeProgram& sp = shapePrograms_[plane ? kPlaneProgram : 0];
+                gl::UseProgram(sp.id);
+                gl::Uniform1f(sp.faceEye, plane ? 1.0f : 0.0f);
+            }
             BindInstances(m, l, m.first[slice][static_cast<std::size_t>(l)]);
             const int indices = m.levels[static_cast<std::size_t>(l)].indexCount;
             gl::DrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_SHORT, nullptr,
@@ -628,12 +754,24 @@ void SceneRenderer::DrawSprites(std::size_t first, std::size_t count) {
     ++stats_.drawCalls;
 }
 
+namespace {
+
+// A view under a sky is cleared to the sky's colour well below the horizon
+// (the sky shader's 0.85), so the sky need not be drawn there.
+glm::vec3 ClearColour(const Camera& c) {
+    const glm::vec3 horizon(c.clearColor);
+    return c.orthographic ? horizon : horizon * 0.85f;
+}
+
+}  // namespace
+
 void SceneRenderer::Draw(World& world, glm::ivec2 size) {
     stats_ = {};
     Camera* cam = Camera::main(world);
     glm::vec4 clear = cam ? cam->clearColor : glm::vec4(0.08f, 0.09f, 0.11f, 1.0f);
     const bool drawing = ready_ && cam && size.x > 0 && size.y > 0;
-    target_ = drawing ? MultisampleTarget(size) : 0;
+    if (drawing) clear = glm::vec4(ClearColour(*cam), 1.0f);
+    target_ = drawing ? ViewTarget(size) : 0;
     gl::BindFramebuffer(GL_FRAMEBUFFER, target_);
     gl::Disable(GL_SCISSOR_TEST);
     gl::Viewport(0, 0, size.x, size.y);
@@ -666,14 +804,34 @@ void SceneRenderer::Draw(World& world, glm::ivec2 size) {
         gl::Enable(GL_SCISSOR_TEST);
         gl::Scissor(px.x, px.y, px.z, px.w);
         gl::Viewport(px.x, px.y, px.z, px.w);
-        gl::ClearColor(c->clearColor.r, c->clearColor.g, c->clearColor.b, 1.0f);
+        const glm::vec3 inset = ClearColour(*c);
+        gl::ClearColor(inset.r, inset.g, inset.b, 1.0f);
         gl::DepthMask(GL_TRUE);
         gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         DrawView(world, *c, px, true);
         gl::Disable(GL_SCISSOR_TEST);
     }
     gl::Viewport(0, 0, size.x, size.y);
-    if (target_ != 0) {
+    if (target_ != 0 && target_ == edgeFbo_) {
+        // Copy the view into the window, smoothing its edges; the UI goes on top.
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl::Disable(GL_DEPTH_TEST);
+        gl::Disable(GL_BLEND);
+        gl::Disable(GL_CULL_FACE);
+        gl::UseProgram(edgeProgram_);
+        gl::Uniform1i(uEdgeColor_, 0);
+        gl::Uniform2f(uEdgeTexel_, 1.0f / static_cast<float>(size.x),
+                      1.0f / static_cast<float>(size.y));
+        gl::ActiveTexture(GL_TEXTURE0);
+        gl::BindTexture(GL_TEXTURE_2D, edgeColor_);
+        gl::BindVertexArray(skyVao_);
+        gl::DrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+        gl::BindTexture(GL_TEXTURE_2D, 0);
+        gl::BindVertexArray(0);
+        gl::UseProgram(0);
+        target_ = 0;
+    } else if (target_ != 0) {
         // Resolve the samples into the window; the UI is drawn on top of that.
         gl::BindFramebuffer(GL_READ_FRAMEBUFFER, target_);
         gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -684,7 +842,8 @@ void SceneRenderer::Draw(World& world, glm::ivec2 size) {
     }
 }
 
-unsigned SceneRenderer::MultisampleTarget(glm::ivec2 size) {
+unsigned SceneRenderer::ViewTarget(glm::ivec2 size) {
+    if (smoothEdges_) return EdgeTarget(size);
     if (samples_ <= 1) return 0;
     if (msaaFbo_ != 0 && size == msaaSize_) return msaaFbo_;
     if (msaaFbo_ == 0) {
@@ -714,6 +873,39 @@ unsigned SceneRenderer::MultisampleTarget(glm::ivec2 size) {
         console_->Logf("window: the 3D view draws with {}x multisampling", samples_);
     msaaSize_ = size;
     return msaaFbo_;
+}
+
+unsigned SceneRenderer::EdgeTarget(glm::ivec2 size) {
+    if (edgeFbo_ != 0 && size == edgeSize_) return edgeFbo_;
+    if (edgeFbo_ == 0) {
+        gl::GenFramebuffers(1, &edgeFbo_);
+        gl::GenTextures(1, &edgeColor_);
+        gl::GenRenderbuffers(1, &edgeDepth_);
+    }
+    gl::BindTexture(GL_TEXTURE_2D, edgeColor_);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   nullptr);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::BindTexture(GL_TEXTURE_2D, 0);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, edgeDepth_);
+    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, 0);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, edgeFbo_);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, edgeColor_, 0);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, edgeDepth_);
+    const bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        if (console_)
+            console_->Log("window: no framebuffer to smooth the edges in; drawing without");
+        smoothEdges_ = false;
+        return 0;
+    }
+    edgeSize_ = size;
+    return edgeFbo_;
 }
 
 void SceneRenderer::DrawView(World& world, const Camera& camera, glm::ivec4 rect, bool inset) {
@@ -767,22 +959,24 @@ void SceneRenderer::DrawView(World& world, const Camera& camera, glm::ivec4 rect
         gl::Viewport(rect.x, rect.y, rect.z, rect.w);
     }
 
-    gl::UseProgram(shapeProgram_);
-    gl::UniformMatrix4fv(uShapeViewProj_, 1, GL_FALSE, &viewProj[0][0]);
-    gl::UniformMatrix4fv(uShapeLight_, 1, GL_FALSE, &lightViewProj[0][0]);
-    gl::Uniform3fv(uLightDir_, 1, &toSun[0]);
-    gl::Uniform3fv(uEye_, 1, &v.eye[0]);
-    gl::Uniform3fv(uSky_, 1, &skyLight[0]);
-    gl::Uniform3fv(uGround_, 1, &groundLight[0]);
-    gl::Uniform3fv(uSun_, 1, &sunLight[0]);
-    gl::Uniform1f(uShadows_, shadows ? 1.0f : 0.0f);
-    gl::Uniform1i(uShadowMap_, 0);
+    // Fog starts to tell at a third of the far clip and is thick at the far clip.
+    const float density = 2.2f / std::max(cam->farClip, 1.0f);
+    const glm::vec4 fog(horizon, density);
+    for (const ShapeProgram& sp : shapePrograms_) {
+        gl::UseProgram(sp.id);
+        gl::UniformMatrix4fv(sp.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+        gl::UniformMatrix4fv(sp.light, 1, GL_FALSE, &lightViewProj[0][0]);
+        gl::Uniform3fv(sp.lightDir, 1, &toSun[0]);
+        gl::Uniform3fv(sp.eye, 1, &v.eye[0]);
+        gl::Uniform3fv(sp.sky, 1, &skyLight[0]);
+        gl::Uniform3fv(sp.ground, 1, &groundLight[0]);
+        gl::Uniform3fv(sp.sun, 1, &sunLight[0]);
+        gl::Uniform1f(sp.shadows, shadows ? 1.0f : 0.0f);
+        gl::Uniform1i(sp.shadowMap, 0);
+        gl::Uniform4fv(sp.fog, 1, &fog[0]);
+    }
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, shadowTexture_);
-    // Fog starts to tell at a third of the far clip and is thick at the far clip.
-    float density = 2.2f / std::max(cam->farClip, 1.0f);
-    glm::vec4 fog(horizon, density);
-    gl::Uniform4fv(uFog_, 1, &fog[0]);
 
     gl::Enable(GL_CULL_FACE);
     DrawShapes(static_cast<std::size_t>(ShapePass::Opaque));
@@ -810,7 +1004,6 @@ void SceneRenderer::DrawView(World& world, const Camera& camera, glm::ivec4 rect
     }
 
     gl::DepthMask(GL_FALSE);
-    gl::UseProgram(shapeProgram_);
     gl::BindTexture(GL_TEXTURE_2D, shadowTexture_);
     DrawShapes(static_cast<std::size_t>(ShapePass::Blended));
     if (sprites_.size() > lineVertices_) {

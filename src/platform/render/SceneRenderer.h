@@ -48,7 +48,8 @@ class SceneRenderer {
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Compiles the shaders and uploads the meshes; false with a console error.
-    // `samples` > 1 multisamples the 3D view (as far as the driver goes).
+    // `samples` > 1 multisamples the 3D view (as far as the driver goes); < 0
+    // chooses: 4 on a GPU, none but an edge-smoothing pass on software GL.
     bool Init(Console& console, int samples = 0);
     // Clears the window's framebuffer (`size` px) to the main camera's colour
     // and draws its view, multisampled in a framebuffer of its own and then
@@ -95,20 +96,31 @@ class SceneRenderer {
                  glm::vec3 zenith, glm::vec3 toSun);
     void BuildSprites(World& world, const CameraView& v);
     void DrawSprites(std::size_t first, std::size_t count);
-    // The multisampled framebuffer for a view of `size` px, made or resized
-    // as needed; 0 (the window's) without multisampling.
-    unsigned MultisampleTarget(glm::ivec2 size);
+    // The framebuffer the 3D view of `size` px is drawn into, made or resized
+    // as needed: the multisampled one, the edge-smoothing one, or 0 (the window's).
+    unsigned ViewTarget(glm::ivec2 size);
+    unsigned EdgeTarget(glm::ivec2 size);
 
     bool ready_ = false;
     Console* console_ = nullptr;
     int samples_ = 0;  // of the 3D view; 0 = drawn straight into the window
     unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
     glm::ivec2 msaaSize_{0};
+    bool smoothEdges_ = false;  // drawn into edgeFbo_, then smoothed into the window
+    unsigned edgeFbo_ = 0, edgeColor_ = 0, edgeDepth_ = 0, edgeProgram_ = 0;
+    int uEdgeColor_ = -1, uEdgeTexel_ = -1;
+    glm::ivec2 edgeSize_{0};
     unsigned target_ = 0;  // the framebuffer this frame's view is drawn into
-    unsigned shapeProgram_ = 0, spriteProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0;
-    int uShapeViewProj_ = -1, uLightDir_ = -1, uEye_ = -1, uFog_ = -1, uSpriteViewProj_ = -1;
-    int uShapeLight_ = -1, uSky_ = -1, uGround_ = -1, uSun_ = -1, uShadowMap_ = -1, uShadows_ = -1;
-    int uShadowLight_ = -1, uFaceEye_ = -1;
+    // The shapes' programs: fog per vertex, and per pixel for planes.
+    struct ShapeProgram {
+        unsigned id = 0;
+        int viewProj = -1, light = -1, lightDir = -1, eye = -1, sky = -1, ground = -1, sun = -1;
+        int shadowMap = -1, shadows = -1, faceEye = -1, fog = -1;
+    };
+    static constexpr std::size_t kPlaneProgram = 1;
+    std::array<ShapeProgram, 2> shapePrograms_{};
+    unsigned spriteProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0;
+    int uSpriteViewProj_ = -1, uShadowLight_ = -1;
     int uSkyInv_ = -1, uSkyEye_ = -1, uHorizon_ = -1, uZenith_ = -1, uSkySun_ = -1, uSkyGrid_ = -1;
     unsigned shadowFbo_ = 0, shadowTexture_ = 0, skyVao_ = 0;
     bool shadowKept_ = false;  // the depth map holds the casters of shadowHash_

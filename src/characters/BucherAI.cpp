@@ -10,8 +10,21 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace dog {
+
+namespace {
+void Place(Transform& t, Rigidbody* body, glm::quat rotation, glm::vec3 position) {
+    if (body) {
+        body->MoveRotation(rotation);
+        body->MovePosition(position);
+        return;
+    }
+    t.SetRotation(rotation);
+    t.SetPosition(position);
+}
+}  // namespace
 
 void BucherAI::OnFirstRun() {
     animator = GetComponent<Animator>();
@@ -22,7 +35,21 @@ void BucherAI::OnFirstRun() {
     if (Animator* a = animator.get()) a->SetBool("IsMoving", true);
 }
 
+Rigidbody* BucherAI::KinematicBody() {
+    Rigidbody* body = GetComponent<Rigidbody>();
+    return body && body->live() && body->isKinematic ? body : nullptr;
+}
+
 void BucherAI::OnFrame() {
+    if (!KinematicBody()) Step(world().time().deltaTime(), nullptr);
+}
+
+// A body moved by its transform would jump through whatever stands in its way.
+void BucherAI::OnPhysicsStep() {
+    if (Rigidbody* body = KinematicBody()) Step(world().time().deltaTime(), body);
+}
+
+void BucherAI::Step(float dt, Rigidbody* body) {
     if (!isMoving_) return;
     SceneObject* point = target.get();
     if (!point) {
@@ -32,12 +59,12 @@ void BucherAI::OnFrame() {
         return;
     }
     Transform& t = transform();
-    const float dt = world().time().deltaTime();
+    glm::quat turned = t.rotation();
     glm::vec3 goal = point->transform().position();
     glm::vec3 to = goal - t.position();
     if (glm::length(to) > 1e-5f) {
         float k = std::clamp(rotationSpeed * dt, 0.0f, 1.0f);
-        t.SetRotation(glm::slerp(t.rotation(), LookRotation(glm::normalize(to)), k));
+        turned = glm::slerp(turned, LookRotation(glm::normalize(to)), k);
     }
     if (glm::length(to) < kReachDistance) {
         const int n = static_cast<int>(movePoints.size());
@@ -49,13 +76,13 @@ void BucherAI::OnFrame() {
         else if (currentPointIndex_ == 0)
             isMovingForward_ = true;
         point = target.get();
-        if (!point) return;
+        if (!point) return Place(t, body, turned, t.position());
         goal = point->transform().position();
         to = goal - t.position();
     }
     float step = moveSpeed * dt;
     float left = glm::length(to);
-    t.SetPosition(left <= step || left < 1e-6f ? goal : t.position() + to / left * step);
+    Place(t, body, turned, left <= step || left < 1e-6f ? goal : t.position() + to / left * step);
 }
 
 void BucherAI::PlayWalkSound() {

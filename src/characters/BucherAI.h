@@ -2,6 +2,8 @@
 // The butcher pacing his beat: he walks `movePoints` in order and back again
 // (0, 1, .., n-1, n-2, .., 0, 1, ..) for ever, turning smoothly towards the
 // point he walks to. His animator's "IsMoving" goes true when the beat starts.
+// One who carries a kinematic body (a car of the town's traffic) goes his beat
+// in physics steps and moves the body, so it pushes the dog out of its way.
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 namespace dog {
 
 class Animator;
+class Rigidbody;
 
 class BucherAI : public Component {
   public:
@@ -27,9 +30,13 @@ class BucherAI : public Component {
 
     void OnFirstRun() override;
     void OnFrame() override;
+    void OnPhysicsStep() override;
     static void Describe(TypeBuilder<BucherAI>& t);
 
   private:
+    Rigidbody* KinematicBody();
+    void Step(float dt, Rigidbody* body);  // one stretch of the beat
+
     Ref<SceneObject> target;  // the point walked to now
     int currentPointIndex_ = 0;
     bool isMoving_ = false;

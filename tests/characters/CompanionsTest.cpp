@@ -244,7 +244,8 @@ TEST(MateAnimations, AnEmptyListPlaysNothing) {
 // ---- BucherAI ----
 
 struct ButcherWorld : TestWorld {
-    explicit ButcherWorld(int points) {
+    // With `body`, a kinematic body (a car of the traffic) goes the beat in physics steps.
+    explicit ButcherWorld(int points, bool body = false) {
         json refs = json::array();
         json objects = json::array();
         const char* names[] = {"A", "B", "C"};
@@ -252,11 +253,14 @@ struct ButcherWorld : TestWorld {
             objects.push_back(test::Obj(names[i], {static_cast<float>(i) * 3.0f, 0, 0}));
             refs.push_back(Ref_(names[i]));
         }
-        objects.push_back(test::Obj(
-            "Butcher", {0, 0, 0},
-            json::array({{{"type", "Animator"},
-                          {"states", json::array({{{"name", "Idle"}, {"loop", true}}})}},
-                         {{"type", "BucherAI"}, {"movePoints", refs}, {"walkSound", "step"}}})));
+        json parts = json::array(
+            {{{"type", "Animator"}, {"states", json::array({{{"name", "Idle"}, {"loop", true}}})}},
+             {{"type", "BucherAI"}, {"movePoints", refs}, {"walkSound", "step"}}});
+        if (body) {
+            parts.push_back({{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}});
+            parts.push_back({{"type", "BoxCollider"}});
+        }
+        objects.push_back(test::Obj("Butcher", {0, 0, 0}, parts));
         Load(json{{"objects", objects}}.dump());
         Step();
     }
@@ -266,19 +270,27 @@ struct ButcherWorld : TestWorld {
 // A, B, C at x = 0, 3, 6 and 3 m/s: a point a second, there and back (he
 // turns within 0.1 m of each point).
 TEST(BucherAI, PacesThereAndBack) {
-    ButcherWorld tw(3);
-    EXPECT_TRUE(tw.Get<Animator>("Butcher").GetBool("IsMoving"));
-    std::string beat;
-    int last = -1;
-    for (int i = 0; i < 60 * 9; ++i) {
-        tw.Step();
-        int at = -1;
-        for (int p = 0; p < 3; ++p)
-            if (std::abs(tw.X() - 3.0f * static_cast<float>(p)) < 0.15f) at = p;
-        if (at >= 0 && at != last) beat += static_cast<char>('A' + at);
-        if (at >= 0) last = at;
+    for (bool body : {false, true}) {
+        ButcherWorld tw(3, body);
+        EXPECT_TRUE(tw.Get<Animator>("Butcher").GetBool("IsMoving"));
+        std::string beat;
+        int last = -1;
+        for (int i = 0; i < 60 * 9; ++i) {
+            tw.Step();
+            int at = -1;
+            for (int p = 0; p < 3; ++p)
+                if (std::abs(tw.X() - 3.0f * static_cast<float>(p)) < 0.15f) at = p;
+            if (at >= 0 && at != last) beat += static_cast<char>('A' + at);
+            if (at >= 0) last = at;
+        }
+        EXPECT_EQ(beat.substr(0, 7), "ABCBABC") << (body ? "with a body" : "on foot");
+        if (body) {
+            // Still 3 m/s: 1.5 s from A is half way from B to C.
+            ButcherWorld again(3, true);
+            again.StepSeconds(1.5);
+            EXPECT_NEAR(again.X(), 4.5f, 0.25f);
+        }
     }
-    EXPECT_EQ(beat.substr(0, 7), "ABCBABC");
 }
 
 TEST(BucherAI, OnePointOrNoneStandsStill) {

@@ -88,21 +88,30 @@ const Transform::Pose& Transform::pose() const {
     c.localScale = localScale;
     c.parent = p;
     c.parentVersion = pp ? pp->version : 0;
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                  glm::scale(glm::mat4(1.0f), localScale);
+    c.matrixBuilt = false;
     if (pp) {
-        c.localToWorld = pp->localToWorld * m;
-        c.position = glm::vec3(pp->localToWorld * glm::vec4(localPosition, 1.0f));
+        c.position = glm::vec3(p->matrix() * glm::vec4(localPosition, 1.0f));
         c.rotation = pp->rotation * localRotation;
         c.lossyScale = pp->lossyScale * localScale;
     } else {
-        c.localToWorld = m;
         c.position = localPosition;
         c.rotation = localRotation;
         c.lossyScale = localScale;
     }
     c.version = versions.fetch_add(1, std::memory_order_relaxed) + 1;
     return c;
+}
+
+const glm::mat4& Transform::matrix() const {
+    const Pose& c = pose();
+    if (!c.matrixBuilt) {
+        glm::mat4 m = glm::translate(glm::mat4(1.0f), c.localPosition) *
+                      glm::mat4_cast(c.localRotation) * glm::scale(glm::mat4(1.0f), c.localScale);
+        // The parent's pose is the one this was built from: pose() just checked.
+        pose_.localToWorld = c.parent ? c.parent->matrix() * m : m;
+        pose_.matrixBuilt = true;
+    }
+    return c.localToWorld;
 }
 
 void Transform::SetPosition(glm::vec3 world) {
@@ -127,11 +136,11 @@ void Transform::SetEulerAngles(glm::vec3 d) {
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
-    return glm::vec3(pose().localToWorld * glm::vec4(local, 1.0f));
+    return glm::vec3(matrix() * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
-    return glm::vec3(glm::inverse(pose().localToWorld) * glm::vec4(world, 1.0f));
+    return glm::vec3(glm::inverse(matrix()) * glm::vec4(world, 1.0f));
 }
 
 void Transform::Translate(glm::vec3 delta, Space space) {

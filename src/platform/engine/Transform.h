@@ -27,7 +27,7 @@ class Transform {
     void SetLocalEulerAngles(glm::vec3 degrees);
 
     // World values; setters keep the parent as it is.
-    glm::mat4 localToWorld() const { return pose().localToWorld; }
+    glm::mat4 localToWorld() const { return matrix(); }
     // A root's pose is its local values; reading it writes nothing, so shared
     // template roots can be read from the loading thread too.
     glm::vec3 position() const { return parent() ? pose().position : localPosition; }
@@ -71,12 +71,17 @@ class Transform {
         const Transform* parent = nullptr;
         std::uint64_t parentVersion = 0;
         std::uint64_t version = 0;  // 0: not built yet
+        bool matrixBuilt = false;   // localToWorld is built on first use
         glm::mat4 localToWorld{1.0f};
         glm::vec3 position{0.0f};
         glm::quat rotation{1, 0, 0, 0};
         glm::vec3 lossyScale{1.0f};
     };
     const Pose& pose() const;
+    // Most poses are read for position and rotation only (movers, physics):
+    // the matrix is made when asked for, from the same values, so its bits
+    // are those of building it with the pose.
+    const glm::mat4& matrix() const;
 
     SceneObject* owner_;
     mutable Pose pose_;

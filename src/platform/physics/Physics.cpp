@@ -125,77 +125,50 @@ bool Impl::Pairs(const HotEntry& a, const HotEntry& b) const {
 
 namespace {
 
-// What Bullet's default near callback does for a pair, without asking
-// whether either side is awake.
-void Collide(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
-    auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-    auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    btCollisionObjectWrapper w0(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
-    btCollisionObjectWrapper w1(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
-    if (!pair.m_algorithm)
-        pair.m_algorithm = d.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
-    if (!pair.m_algorithm) return;
-    btManifoldResult result(&w0, &w1);
-    pair.m_algorithm->processCollision(&w0, &w1, info, &result);
-}
-
-// Volumes are found afresh every step: Bullet keeps old contact points while
-// a pair's bounds overlap, and a shape that passed right through a volume
-// would leave points behind that never expire. (Pairs Bullet skips, a
-// sleeping body in a still volume, keep theirs: it is still inside.)
-// Ignore pairs are between colliders, and a body's colliders share one Bullet
-// object, so they are applied to the contact points after the narrowphase.
+// Volume pairs get no contacts from Bullet: their shapes are tested by
+// UpdateVolumes, which needs only the pair. Ignore pairs are between
+// colliders, and a body's colliders share one Bullet object, so they are
+// applied to the contact points after the narrowphase.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
     Impl& m = *static_cast<Dispatcher&>(d).impl;
     auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    // Asleep or static on both sides (most pairs of a town at rest): Bullet
-    // does nothing with the pair and its contacts stay as they were, so skip
-    // the entry lookups; a volume pair still hands over its standing manifold.
-    if (!a->isActive() && !b->isActive()) {
-        if (!((a->getCollisionFlags() | b->getCollisionFlags()) &
-              btCollisionObject::CF_NO_CONTACT_RESPONSE))
+    if ((a->getCollisionFlags() | b->getCollisionFlags()) &
+        btCollisionObject::CF_NO_CONTACT_RESPONSE) {
+        // Bounds apart by more than the touch slop: nothing can touch.
+        const btBroadphaseProxy* p0 = pair.m_pProxy0;
+        const btBroadphaseProxy* p1 = pair.m_pProxy1;
+        const btVector3 slop(kTouchSlop, kTouchSlop, kTouchSlop);
+        if (!TestAabbAgainstAabb2(p0->m_aabbMin - slop, p0->m_aabbMax + slop, p1->m_aabbMin,
+                                  p1->m_aabbMax)) {
+            // Touching when last seen (the bounds came apart in this step): worked out again.
+            if (a->isActive() || b->isActive()) m.volumesAwake = true;
             return;
-        btManifoldArray& found = m.manifolds;
-        found.resize(0);
-        // A body just taken back in has its volume pairs worked out once.
-        if (!m.fresh.empty() && ((m.hot[static_cast<std::size_t>(a->getUserIndex())].flags |
-                                  m.hot[static_cast<std::size_t>(b->getUserIndex())].flags) &
-                                 kFresh)) {
-            if (pair.m_algorithm) {
-                pair.m_algorithm->getAllContactManifolds(found);
-                for (int k = 0; k < found.size(); ++k) found[k]->clearManifold();
-                found.resize(0);
-            }
-            Collide(pair, d, info);
+        }
+        int ia = a->getUserIndex(), ib = b->getUserIndex();
+        int touch = ObjectsTouch(*a, *b, kTouchSlop);
+        if (touch > 0)
+            m.volumePairs.emplace_back(ia, ib);
+        else if (touch < 0)
+            m.compoundPairs.emplace_back(ia, ib);
+        // Asleep or still on both sides, the pair touches as it did, unless
+        // a body just taken back in needs its volume pairs worked out once.
+        if (a->isActive() || b->isActive() ||
+            (!m.fresh.empty() && ((m.hot[static_cast<std::size_t>(ia)].flags |
+                                   m.hot[static_cast<std::size_t>(ib)].flags) &
+                                  kFresh)))
             m.volumesAwake = true;
-        }
-        if (pair.m_algorithm) {
-            pair.m_algorithm->getAllContactManifolds(found);
-            for (int k = 0; k < found.size(); ++k) m.volumeManifolds.push_back(found[k]);
-            found.resize(0);
-        }
         return;
     }
+    // Asleep or static on both sides (most pairs of a town at rest): Bullet
+    // does nothing with the pair and its contacts stay as they were.
+    if (!a->isActive() && !b->isActive()) return;
     std::uint16_t fa = m.hot[static_cast<std::size_t>(a->getUserIndex())].flags;
     std::uint16_t fb = m.hot[static_cast<std::size_t>(b->getUserIndex())].flags;
+    btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    if (m.ignores.empty() || !pair.m_algorithm || !(fa & kIgnores) || !(fb & kIgnores)) return;
     btManifoldArray& manifolds = m.manifolds;
     manifolds.resize(0);
-    if (((fa | fb) & kTrigger) && d.needsCollision(a, b)) {
-        m.volumesAwake = true;
-        if (pair.m_algorithm) {
-            pair.m_algorithm->getAllContactManifolds(manifolds);
-            for (int k = 0; k < manifolds.size(); ++k) manifolds[k]->clearManifold();
-            manifolds.resize(0);
-        }
-    }
-    btCollisionDispatcher::defaultNearCallback(pair, d, info);
-    if (((fa | fb) & kTrigger) && pair.m_algorithm) {
-        pair.m_algorithm->getAllContactManifolds(manifolds);
-        for (int k = 0; k < manifolds.size(); ++k) m.volumeManifolds.push_back(manifolds[k]);
-        manifolds.resize(0);
-    }
-    if (m.ignores.empty() || !pair.m_algorithm || !(fa & kIgnores) || !(fb & kIgnores)) return;
     pair.m_algorithm->getAllContactManifolds(manifolds);
     for (int k = 0; k < manifolds.size(); ++k) {
         btPersistentManifold* man = manifolds[k];
@@ -396,9 +369,6 @@ Impl::Impl(World& w)
     dynamics.setGravity(ToBt(gravity));
     // Sleeping statics are refreshed by hand when code moves them.
     dynamics.setForceUpdateAllAabbs(false);
-    // Fatten moving bounds ahead of the motion by half their size: movers then
-    // re-sort in the broadphase every few steps instead of every step.
-    broadphase.m_prediction = 1.0f;
 }
 
 Impl::~Impl() {
@@ -1206,7 +1176,8 @@ void Impl::Simulate(float dt) {
     FindPairs();
     // Bodies whose pairs are found by now get them worked out in this step.
     working.swap(fresh);
-    volumeManifolds.clear();
+    volumePairs.clear();
+    compoundPairs.clear();
     dynamics.stepSimulation(dt, 0, dt);
     WriteBack();
     UpdateVolumes();
@@ -1347,26 +1318,47 @@ void Impl::UpdateVolumes() {
     if (!volumesAwake && !volumesDirty) return;
     volumesAwake = volumesDirty = false;
     scratch.clear();
-    for (btPersistentManifold* man : volumeManifolds) {
-        if (man->getNumContacts() == 0) continue;
-        int e0 = man->getBody0()->getUserIndex(), e1 = man->getBody1()->getUserIndex();
-        if (!((hot[static_cast<std::size_t>(e0)].flags | hot[static_cast<std::size_t>(e1)].flags) &
-              kTrigger))
-            continue;
-        for (int j = 0; j < man->getNumContacts(); ++j) {
-            const btManifoldPoint& pt = man->getContactPoint(j);
-            if (pt.getDistance() > kTouchSlop) continue;
-            ColliderRec* r0 = RecAt(e0, pt.m_index0);
-            ColliderRec* r1 = RecAt(e1, pt.m_index1);
-            if (!r0 || !r1 || !(r0->trigger || r1->trigger)) continue;
-            if (!ignores.empty() && Ignored(*r0->collider, *r1->collider)) continue;
-            Touch t;
-            t.key = PairKey(r0->collider->id_, r1->collider->id_);
-            bool first = r0->collider->id_ < r1->collider->id_;
-            t.a = first ? r0->collider : r1->collider;
-            t.b = first ? r1->collider : r0->collider;
-            scratch.push_back(t);
+    auto recsOf = [&](int i, ColliderRec* const*& first, std::size_t& n) {
+        const ColdEntry& c = cold[static_cast<std::size_t>(i)];
+        if (c.single) {
+            first = &c.single;
+            n = 1;
+        } else {
+            first = c.members.data();
+            n = c.members.size();
         }
+    };
+    auto add = [&](ColliderRec* r0, ColliderRec* r1) {
+        Touch t;
+        t.key = PairKey(r0->collider->id_, r1->collider->id_);
+        bool first = r0->collider->id_ < r1->collider->id_;
+        t.a = first ? r0->collider : r1->collider;
+        t.b = first ? r1->collider : r0->collider;
+        scratch.push_back(t);
+    };
+    auto qualifies = [&](const ColliderRec* r0, const ColliderRec* r1) {
+        return r0 && r1 && (r0->trigger || r1->trigger) &&
+               (ignores.empty() || !Ignored(*r0->collider, *r1->collider));
+    };
+    // Found touching by the near callback: one collider on each side.
+    for (auto [e0, e1] : volumePairs) {
+        ColliderRec* r0 = RecAt(e0, -1);
+        ColliderRec* r1 = RecAt(e1, -1);
+        if (qualifies(r0, r1)) add(r0, r1);
+    }
+    for (auto [e0, e1] : compoundPairs) {
+        ColliderRec* const* as;
+        ColliderRec* const* bs;
+        std::size_t na, nb;
+        recsOf(e0, as, na);
+        recsOf(e1, bs, nb);
+        for (std::size_t j = 0; j < na; ++j)
+            for (std::size_t k = 0; k < nb; ++k) {
+                ColliderRec* r0 = as[j];
+                ColliderRec* r1 = bs[k];
+                if (!qualifies(r0, r1)) continue;
+                if (ShapesTouch(WorldShapeOf(*r0), WorldShapeOf(*r1), kTouchSlop)) add(r0, r1);
+            }
     }
     // A parked body has no pairs: what it touched when it was parked it still touches.
     for (const Touch& t : touching) {

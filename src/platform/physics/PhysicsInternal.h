@@ -190,6 +190,25 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
     void predictUnconstraintMotion(btScalar timeStep) override;
 };
 
+// Bullet's tree broadphase, with bounds fattened ahead of the motion by half
+// their size for simulated bodies and by four sizes for what code moves
+// (kinematic bodies, controllers and the volumes that follow them): those
+// walk at a steady pace and would otherwise re-sort in both trees every few
+// steps. A fatter bound only makes more candidate pairs, which the pair
+// filter and the near callback turn away cheaply.
+class Broadphase : public btDbvtBroadphase {
+  public:
+    static constexpr float kBodyPrediction = 1.0f;
+    static constexpr float kMoverPrediction = 8.0f;
+    using btDbvtBroadphase::btDbvtBroadphase;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        m_prediction = o->isKinematicObject() ? kMoverPrediction : kBodyPrediction;
+        btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    }
+};
+
 class Dispatcher : public btCollisionDispatcher {
   public:
     Dispatcher(btCollisionConfiguration* config, Impl* impl)
@@ -210,7 +229,7 @@ struct Impl {
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher;
     PairCache pairs;
-    btDbvtBroadphase broadphase{&pairs};
+    Broadphase broadphase{&pairs};
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld dynamics;
     PairFilter filter;
@@ -234,9 +253,12 @@ struct Impl {
 
     std::vector<Touch> touching;  // sorted by key
     std::vector<Touch> scratch;
-    // Manifolds of pairs with a volume, gathered while Bullet dispatches the
-    // step's pairs, so volume events never scan the solid contacts.
-    std::vector<btPersistentManifold*> volumeManifolds;
+    // Entry pairs with a volume, gathered while Bullet dispatches the step's
+    // pairs (Bullet makes no contacts for them): those whose single shapes
+    // were found touching there, and those with a compound body, whose
+    // colliders UpdateVolumes tests one by one.
+    std::vector<std::pair<int, int>> volumePairs;
+    std::vector<std::pair<int, int>> compoundPairs;
     std::unordered_map<std::uint64_t, std::pair<Collider*, Collider*>> ignores;
     // Parked bodies that something awake came near: back in Bullet's lists
     // at once, their pairs found again at the next safe point.
@@ -307,6 +329,12 @@ struct Impl {
     void PurgeTouches(const Collider& c);
     static BodyRec* NearestBody(SceneObject& obj);
 };
+
+// Whether two shapes placed in the world touch or lie within `slop` (m) of each other.
+bool ShapesTouch(const ColliderShape& a, const ColliderShape& b, float slop);
+// The same for two Bullet objects' single shapes where Bullet has them; -1
+// when either is a compound (its colliders are then tested one by one).
+int ObjectsTouch(const btCollisionObject& a, const btCollisionObject& b, float slop);
 
 inline std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
     if (a > b) std::swap(a, b);

@@ -41,7 +41,7 @@ struct WindowArgs {
     std::string screenshot;
     double after = 3.0;
     int benchFrames = 0;
-    int msaa = 4;
+    int msaa = -1;  // the window chooses
     int width = 1280, height = 720;
     std::string start = "Firstloading";
     std::string store;
@@ -194,7 +194,9 @@ int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
     app.add_option("--bench-frames", window.benchFrames,
                    "Time N frames in the window, print their distribution and the draw calls, exit")
         ->check(CLI::Range(1, 1000000));
-    app.add_option("--msaa", window.msaa, "Multisampling samples per pixel (0 = none)")
+    app.add_option("--msaa", window.msaa,
+                   "Multisampling samples per pixel (0 = none; default 4, or on software OpenGL "
+                   "an edge-smoothing pass)")
         ->check(CLI::Range(0, 16));
     app.add_option("--width", window.width, "Window width (px)")->check(CLI::Range(64, 8192));
     app.add_option("--height", window.height, "Window height (px)")->check(CLI::Range(64, 8192));

@@ -76,16 +76,22 @@ std::string ShowValue(const Value& v) {
 // ------------------------------------------------------------- LoadContext --
 
 std::string LoadContext::Path() const {
-    if (path_.empty()) return "/";
-    std::size_t n = 0;
-    for (auto& s : path_) n += 1 + s.size();
     std::string p;
-    p.reserve(n);
-    for (auto& s : path_) {
-        p += '/';
-        p += s;
-    }
+    AppendPath(p);
     return p;
+}
+
+void LoadContext::AppendPath(std::string& out) const {
+    const std::size_t start = out.size();
+    out += base_;
+    for (std::size_t i = baseDepth_; i < steps_.size(); ++i) {
+        out += '/';
+        if (steps_[i].key)
+            out.append(steps_[i].key, steps_[i].n);
+        else
+            out += std::to_string(steps_[i].n);
+    }
+    if (out.size() == start) out += '/';
 }
 
 void LoadContext::Fail(std::string_view message) const {
@@ -93,13 +99,13 @@ void LoadContext::Fail(std::string_view message) const {
 }
 
 LoadContext::Step::Step(LoadContext& c, std::string_view key) : c_(c) {
-    c_.path_.emplace_back(key);
+    c_.steps_.push_back({key.data() ? key.data() : "", key.size()});
 }
 LoadContext::Step::Step(LoadContext& c, std::size_t index) : c_(c) {
-    c_.path_.push_back(std::to_string(index));
+    c_.steps_.push_back({nullptr, index});
 }
 LoadContext::Step::~Step() {
-    c_.path_.pop_back();
+    c_.steps_.pop_back();
 }
 
 // ---------------------------------------------------------------- TypeInfo --

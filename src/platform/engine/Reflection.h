@@ -59,8 +59,27 @@ class LoadContext {
     std::function<std::shared_ptr<SceneObject>(std::string_view)> findTemplate;
 
     std::string Path() const;
+    void AppendPath(std::string& out) const;  // Path() written onto `out`
     [[noreturn]] void Fail(std::string_view message) const;
-    std::vector<std::string>& pathParts() { return path_; }
+
+    // Where the path starts when not at the file's root ("/objects/3"): a
+    // view that must outlive its use. Steps pushed before it are hidden
+    // until the previous base is restored. Nothing is copied: the path is
+    // only written out when an error names it.
+    struct Base {
+        std::string_view path;
+        std::size_t depth = 0;
+    };
+    Base Rebase(std::string_view path) {
+        Base old{base_, baseDepth_};
+        base_ = path == "/" ? std::string_view{} : path;
+        baseDepth_ = steps_.size();
+        return old;
+    }
+    void Restore(const Base& b) {
+        base_ = b.path;
+        baseDepth_ = b.depth;
+    }
 
     // Pushes one step of the JSON path while in scope.
     class Step {
@@ -76,7 +95,13 @@ class LoadContext {
     };
 
   private:
-    std::vector<std::string> path_;
+    struct PathStep {
+        const char* key;  // null: an array index
+        std::size_t n;    // the key's length, or the index
+    };
+    std::vector<PathStep> steps_;
+    std::string_view base_;
+    std::size_t baseDepth_ = 0;
 };
 
 // ---- Cloning ---------------------------------------------------------------

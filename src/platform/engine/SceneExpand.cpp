@@ -59,7 +59,7 @@ struct Scope {
 struct TemplateSource {
     const json* doc = nullptr;
     std::string file;
-    std::vector<std::string> path;
+    std::string path;              // the JSON path of the template inside its file
     const Scope* scope = nullptr;  // null: a library template sees the library only
     std::shared_ptr<const json> keep;
 };
@@ -68,13 +68,19 @@ struct TemplateSource {
 // restored on the way out, errors included.
 class Elsewhere {
   public:
-    Elsewhere(LoadContext& ctx, std::string file, std::vector<std::string> path)
-        : ctx_(ctx),
-          file_(std::exchange(ctx.file, std::move(file))),
-          path_(std::exchange(ctx.pathParts(), std::move(path))) {}
+    Elsewhere(LoadContext& ctx, std::string file, std::string path = {})
+        : ctx_(ctx), file_(std::exchange(ctx.file, std::move(file))), path_(std::move(path)) {
+        base_ = ctx_.Rebase(path_);
+    }
     ~Elsewhere() {
         ctx_.file = std::move(file_);
-        ctx_.pathParts() = std::move(path_);
+        ctx_.Restore(base_);
+    }
+    // Moves on to another place, still restoring the first on the way out.
+    void Set(std::string file, std::string path) {
+        ctx_.file = std::move(file);
+        path_ = std::move(path);
+        ctx_.Rebase(path_);
     }
     Elsewhere(const Elsewhere&) = delete;
     Elsewhere& operator=(const Elsewhere&) = delete;
@@ -82,7 +88,8 @@ class Elsewhere {
   private:
     LoadContext& ctx_;
     std::string file_;
-    std::vector<std::string> path_;
+    std::string path_;
+    LoadContext::Base base_;
 };
 
 class Expander {
@@ -214,7 +221,7 @@ class Expander {
             included_->push_back(file);
         includeStack_.push_back(shown);
         {
-            Elsewhere there(ctx_, shown, {});
+            Elsewhere there(ctx_, shown);
             const bool wasOwned = std::exchange(owned_, true);
             Part(doc, shown, &sc, into, depth + 1, false);
             owned_ = wasOwned;
@@ -246,11 +253,7 @@ class Expander {
         }
         std::string& paths = origins_->paths;
         const std::size_t start = paths.size();
-        if (ctx_.pathParts().empty()) paths += '/';
-        for (auto& part : ctx_.pathParts()) {
-            paths += '/';
-            paths += part;
-        }
+        ctx_.AppendPath(paths);
         origins_->entries.push_back({static_cast<std::uint32_t>(lastFile_),
                                      static_cast<std::uint32_t>(start),
                                      static_cast<std::uint32_t>(paths.size() - start)});
@@ -334,7 +337,7 @@ class Expander {
         TemplateSource src;
         src.doc = &(*sc.templates)[name];
         src.file = sc.file;
-        src.path = {"templates", name};
+        src.path = "/templates/" + name;
         src.scope = &sc;
         return src;
     }
@@ -399,9 +402,7 @@ class Expander {
             ctx_.Fail("no template named '" + name + "' (templates: " + List(known) + ")");
         }
         const json& base = Expanded(name, *src, depth + 1);
-        auto hasValues = templateHasValues_.find(&base);
-        if (hasValues == templateHasValues_.end())
-            hasValues = templateHasValues_.emplace(&base, HasValueRef(base)).first;
+        const Plan& plan = PlanFor(base);
         json tree = base;
 
         std::string prefix;
@@ -417,8 +418,11 @@ class Expander {
         // Inner ids move under the prefix; the root takes the instance's id.
         std::unordered_map<std::string, std::string> ids;
         Rename(tree, prefix, ids, true, j);
-        Remap(tree, ids);
-        if (!prefix.empty() && hasValues->second) RelativeValues(tree, prefix);
+        for (auto& site : plan.refs) {
+            json& v = Follow(tree, site);
+            if (auto m = ids.find(v.get_ref<const std::string&>()); m != ids.end()) v = m->second;
+        }
+        if (!prefix.empty() && plan.hasValues) RelativeValues(tree, prefix);
 
         for (auto& [k, v] : j.items())
             if (kOverridableObjectKeys.contains(k) || k == "id" || k == "persistent") tree[k] = v;
@@ -471,16 +475,16 @@ class Expander {
         for (auto& [k, v] : o.items()) {
             if (k == "children" || k == "components" || k == "$at" || k == "$over") continue;
             if (!HasValueRef(v)) continue;
-            Elsewhere there(ctx_, "", {});
-            SetAt(o, k);
+            Elsewhere there(ctx_, "");
+            SetAt(there, o, k);
             Substitute(v);
         }
         if (auto cs = o.find("components"); cs != o.end())
             for (auto& c : *cs)
                 for (auto& [k, v] : c.items()) {
                     if (k == "$at" || k == "$over" || !HasValueRef(v)) continue;
-                    Elsewhere there(ctx_, "", {});
-                    SetAt(c, k);
+                    Elsewhere there(ctx_, "");
+                    SetAt(there, c, k);
                     Substitute(v);
                 }
         if (auto cs = o.find("children"); cs != o.end())
@@ -496,19 +500,18 @@ class Expander {
     }
 
     // Points the context at where `holder[key]` was written.
-    void SetAt(const json& holder, const std::string& key) {
+    void SetAt(Elsewhere& there, const json& holder, const std::string& key) {
         const json* at = nullptr;
-        if (auto over = holder.find("$over"); over != holder.end() && over->contains(key))
-            at = &(*over)[key];
+        const bool overridden = holder.contains("$over") && holder["$over"].contains(key);
+        if (overridden)
+            at = &holder["$over"][key];
         else if (auto a = holder.find("$at"); a != holder.end())
             at = &*a;
         std::string file, path;
         if (!at || !ReadAt(*at, file, path)) return;
-        ctx_.file = std::move(file);
-        ctx_.pathParts().clear();
-        if (path != "/") ctx_.pathParts().push_back(path.substr(1));
-        if (!holder.contains("$over") || !holder["$over"].contains(key))
-            ctx_.pathParts().push_back(key);
+        if (path == "/") path.clear();
+        if (!overridden) path += "/" + key;
+        there.Set(std::move(file), std::move(path));
     }
 
     void Substitute(json& v) {
@@ -553,20 +556,72 @@ class Expander {
         }
     }
 
-    // References and binding targets inside the copy follow its new ids.
-    static void Remap(json& v, const std::unordered_map<std::string, std::string>& ids) {
+    // What every instance of a template does alike, found once: where its
+    // references and binding targets name one of its own ids (each copy
+    // renames those and nothing else, so the walk over every value is done
+    // once, not once per instance), and whether it holds "$value"s.
+    struct SiteStep {
+        std::string key;
+        std::size_t index = 0;
+        bool isIndex = false;
+    };
+    using Site = std::vector<SiteStep>;
+    struct Plan {
+        std::vector<Site> refs;  // each ends at the string to rename
+        bool hasValues = false;
+    };
+
+    const Plan& PlanFor(const json& base) {
+        if (auto it = plans_.find(&base); it != plans_.end()) return it->second;
+        Plan plan;
+        plan.hasValues = HasValueRef(base);
+        std::set<std::string, std::less<>> own;
+        OwnIds(base, own);
+        Site at;
+        FindRefs(base, own, at, plan.refs);
+        return plans_.emplace(&base, std::move(plan)).first->second;
+    }
+
+    static void OwnIds(const json& o, std::set<std::string, std::less<>>& own) {
+        if (auto it = o.find("id"); it != o.end() && it->is_string())
+            own.insert(it->get<std::string>());
+        if (auto c = o.find("children"); c != o.end())
+            for (auto& child : *c) OwnIds(child, own);
+    }
+
+    // The same places Remap visits, kept where the name is one of `own`.
+    static void FindRefs(const json& v, const std::set<std::string, std::less<>>& own, Site& at,
+                         std::vector<Site>& out) {
         if (v.is_object()) {
             for (const char* key : {"ref", "target"}) {
                 auto it = v.find(key);
                 if (it == v.end() || !it->is_string()) continue;
                 if (std::string_view(key) == "target" && !v.contains("op")) continue;
-                if (auto m = ids.find(it->get<std::string>()); m != ids.end()) *it = m->second;
+                if (!own.contains(it->get_ref<const std::string&>())) continue;
+                at.push_back({key, 0, false});
+                out.push_back(at);
+                at.pop_back();
             }
-            for (auto& [k, e] : v.items())
-                if (k != "$at" && k != "$over") Remap(e, ids);
+            for (auto& [k, e] : v.items()) {
+                if (k == "$at" || k == "$over" || !e.is_structured()) continue;
+                at.push_back({k, 0, false});
+                FindRefs(e, own, at, out);
+                at.pop_back();
+            }
         } else if (v.is_array()) {
-            for (auto& e : v) Remap(e, ids);
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                if (!v[i].is_structured()) continue;
+                at.push_back({{}, i, true});
+                FindRefs(v[i], own, at, out);
+                at.pop_back();
+            }
         }
+    }
+
+    static json& Follow(json& v, const Site& site) {
+        json* at = &v;
+        for (auto& step : site) at = step.isIndex ? &(*at)[step.index] : &(*at)[step.key];
+        return *at;
     }
 
     json* FindInner(json& root, const std::string& path) {
@@ -702,7 +757,7 @@ class Expander {
     std::vector<std::string> includeStack_;
     std::vector<std::pair<std::string, const json*>> templateStack_;
     std::map<const json*, json> expanded_;
-    std::map<const json*, bool> templateHasValues_;  // by expanded tree
+    std::map<const json*, Plan> plans_;  // by expanded tree
     std::map<std::string, const json*> publishedFrom_;
     int privatePrefixes_ = 0;
     bool inTemplates_ = false;

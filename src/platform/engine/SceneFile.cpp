@@ -43,24 +43,18 @@ bool OriginOf(const SceneOrigins* origins, const json& at, std::string_view& fil
     return true;
 }
 
-bool ReadOrigin(const SceneOrigins* origins, const json& j, const char* key, std::string& file,
-                std::vector<std::string>& path) {
-    auto it = j.find(key);
-    std::string_view f, p;
-    if (it == j.end() || !OriginOf(origins, *it, f, p)) return false;
-    if (file != f) file.assign(f);
-    path.clear();
-    if (p != "/") path.emplace_back(p.substr(1));  // one step: the whole path
-    return true;
-}
-
 // While in scope the context names where an expanded value was written.
-// Most origins name the file already in the context, so only the path moves.
+// Most origins name the file already in the context, so only the path moves,
+// and it moves as a view: nothing is copied unless an error names it.
 class OriginScope {
   public:
     OriginScope(const SceneOrigins* origins, LoadContext& ctx, const json& holder, const char* key)
         : ctx_(ctx) {
         if (auto it = holder.find(key); it != holder.end()) Enter(origins, *it);
+    }
+    // `at`: the holder's "$at" (or null).
+    OriginScope(const SceneOrigins* origins, LoadContext& ctx, const json* at) : ctx_(ctx) {
+        if (at) Enter(origins, *at);
     }
     // Where one overridden key was written: `over` is the holder's "$over" (or null).
     OriginScope(const SceneOrigins* origins, LoadContext& ctx, const json* over,
@@ -72,7 +66,7 @@ class OriginScope {
     ~OriginScope() {
         if (!active_) return;
         if (fileMoved_) ctx_.file = std::move(savedFile_);
-        ctx_.pathParts() = std::move(savedPath_);
+        ctx_.Restore(savedBase_);
     }
     bool active() const { return active_; }
     OriginScope(const OriginScope&) = delete;
@@ -87,16 +81,14 @@ class OriginScope {
             savedFile_ = std::exchange(ctx_.file, std::string(f));
             fileMoved_ = true;
         }
-        savedPath_ = std::move(ctx_.pathParts());
-        ctx_.pathParts().clear();
-        if (p != "/") ctx_.pathParts().emplace_back(p.substr(1));
+        savedBase_ = ctx_.Rebase(p);
     }
 
     LoadContext& ctx_;
     bool active_ = false;
     bool fileMoved_ = false;
     std::string savedFile_;
-    std::vector<std::string> savedPath_;
+    LoadContext::Base savedBase_;
 };
 
 // The "$over" block of an expanded object or component, null when nothing was overridden.
@@ -211,29 +203,39 @@ class SceneStager {
     }
 
     SceneObject& Object(const json& j, SceneObject* parent) {
-        // The expander has checked the keys; what is left is plain.
-        OriginScope origin(origins_, ctx_, j, "$at");
+        // The expander has checked the keys; what is left is plain. One walk
+        // over the keys finds them all, then they are read in a fixed order.
         if (!j.is_object()) ctx_.Fail("expected an object");
-        const json* over = OverridesOf(j);
+        const json* key[kObjectKeyCount] = {};
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (int k = ObjectKey(it.key()); k >= 0) key[k] = &*it;
+        OriginScope origin(origins_, ctx_, key[kAt]);
+        const json* over = key[kOver];
         out_->all.push_back(std::make_unique<SceneObject>(world_, "Object"));
         SceneObject* o = out_->all.back().get();
         if (parent) {
             o->parent_ = parent;
             parent->children_.push_back(o);
         }
-        std::string id;
-        if (j.contains("id")) {
+        if (key[kId]) {
             LoadContext::Step s(ctx_, "id");
-            id = codec::ReadString(j["id"], ctx_);
+            const json& v = *key[kId];
+            if (!v.is_string()) codec::ReadString(v, ctx_);  // fails, naming what it found
+            const std::string& id = v.get_ref<const std::string&>();
             if (id.empty()) ctx_.Fail("an id cannot be empty");
             if (!ctx_.ids.emplace(id, o).second) ctx_.Fail("id '" + id + "' is used twice");
             o->name_ = id;
         }
-        Read(j, over, "name", [&](const json& v) { o->name_ = codec::ReadString(v, ctx_); });
-        Read(j, over, "tag", [&](const json& v) { o->tag_ = codec::ReadString(v, ctx_); });
-        Read(j, over, "layer", [&](const json& v) {
+        Read(key[kName], over, "name", [&](const json& v) {
+            if (v.is_string())
+                o->name_ = v.get_ref<const std::string&>();
+            else
+                o->name_ = codec::ReadString(v, ctx_);
+        });
+        Read(key[kTag], over, "tag", [&](const json& v) { o->tag_ = codec::ReadString(v, ctx_); });
+        Read(key[kLayer], over, "layer", [&](const json& v) {
             if (v.is_string()) {
-                int l = LayerFromName(v.get<std::string>());
+                int l = LayerFromName(v.get_ref<const std::string&>());
                 if (l < 0) ctx_.Fail("unknown layer '" + v.get<std::string>() + "'");
                 o->layer_ = l;
             } else {
@@ -241,25 +243,28 @@ class SceneStager {
                 if (o->layer_ < 0 || o->layer_ > 31) ctx_.Fail("a layer is 0..31");
             }
         });
-        Read(j, over, "active", [&](const json& v) { o->activeSelf_ = codec::ReadBool(v, ctx_); });
-        Read(j, over, "persistent",
+        Read(key[kActive], over, "active",
+             [&](const json& v) { o->activeSelf_ = codec::ReadBool(v, ctx_); });
+        Read(key[kPersistent], over, "persistent",
              [&](const json& v) { o->persistent_ = codec::ReadBool(v, ctx_); });
-        Read(j, over, "position",
+        Read(key[kPosition], over, "position",
              [&](const json& v) { Codec<glm::vec3>::Read(o->transform_.localPosition, v, ctx_); });
-        Read(j, over, "rotation",
+        Read(key[kRotation], over, "rotation",
              [&](const json& v) { Codec<glm::quat>::Read(o->transform_.localRotation, v, ctx_); });
-        Read(j, over, "scale",
+        Read(key[kScale], over, "scale",
              [&](const json& v) { Codec<glm::vec3>::Read(o->transform_.localScale, v, ctx_); });
-        Read(j, over, "components", [&](const json& list) {
+        Read(key[kComponents], over, "components", [&](const json& list) {
             if (!list.is_array()) ctx_.Fail("expected an array of components");
+            o->components_.reserve(list.size());
             for (std::size_t i = 0; i < list.size(); ++i) {
                 LoadContext::Step e(ctx_, i);
                 NewComponent(*o, list[i]);
             }
         });
         Tick();
-        Read(j, over, "children", [&](const json& list) {
+        Read(key[kChildren], over, "children", [&](const json& list) {
             if (!list.is_array()) ctx_.Fail("expected an array of objects");
+            o->children_.reserve(list.size());
             for (std::size_t i = 0; i < list.size(); ++i) {
                 LoadContext::Step e(ctx_, i);
                 Object(list[i], o);
@@ -272,9 +277,14 @@ class SceneStager {
     void Fields() {
         for (std::size_t n = 0; n < pending_.size(); ++n) {
             auto& p = pending_[n];
-            if (!p.origin || !ReadOrigin(origins_, *p.origin, "$at", ctx_.file, ctx_.pathParts())) {
+            std::string_view f, at;
+            if (auto it = p.doc->find("$at");
+                p.origin && it != p.doc->end() && OriginOf(origins_, *it, f, at)) {
+                if (ctx_.file != f) ctx_.file.assign(f);
+                ctx_.Rebase(at);
+            } else {
                 ctx_.file = p.file;
-                ctx_.pathParts() = p.path;
+                ctx_.Rebase(p.path);
             }
             const TypeInfo& type = p.component->type();
             void* self = type.fromComponent(p.component);
@@ -291,7 +301,7 @@ class SceneStager {
                 progress_(0.5f +
                           0.5f * static_cast<float>(n) / static_cast<float>(pending_.size()));
         }
-        ctx_.pathParts().clear();
+        ctx_.Restore({});
         ctx_.file = file_;
     }
 
@@ -302,18 +312,59 @@ class SceneStager {
     struct Pending {
         Component* component;
         const nlohmann::json* doc;
-        const nlohmann::json* origin;   // the component, when its "$at" names where it was read
-        std::vector<std::string> path;  // otherwise
+        const nlohmann::json* origin;  // the component, when its "$at" names where it was read
+        std::string path;              // otherwise
         std::string file;
     };
 
+    // The keys of an expanded object the stager reads.
+    enum ObjectKeys {
+        kId,
+        kName,
+        kTag,
+        kLayer,
+        kActive,
+        kPersistent,
+        kPosition,
+        kRotation,
+        kScale,
+        kComponents,
+        kChildren,
+        kAt,
+        kOver,
+        kObjectKeyCount
+    };
+    static int ObjectKey(std::string_view k) {
+        auto is = [&](std::string_view name, int slot) { return k == name ? slot : -1; };
+        switch (k.size()) {
+            case 2:
+                return is("id", kId);
+            case 3:
+                return k[0] == '$' ? is("$at", kAt) : is("tag", kTag);
+            case 4:
+                return is("name", kName);
+            case 5:
+                return k[0] == '$'   ? is("$over", kOver)
+                       : k[0] == 'l' ? is("layer", kLayer)
+                                     : is("scale", kScale);
+            case 6:
+                return is("active", kActive);
+            case 8:
+                return k[0] == 'p'   ? is("position", kPosition)
+                       : k[0] == 'r' ? is("rotation", kRotation)
+                                     : is("children", kChildren);
+            case 10:
+                return k[0] == 'p' ? is("persistent", kPersistent) : is("components", kComponents);
+        }
+        return -1;
+    }
+
     template <class F>
-    void Read(const json& j, const json* over, std::string_view key, F&& f) {
-        auto it = j.find(key);
-        if (it == j.end()) return;
+    void Read(const json* value, const json* over, std::string_view key, F&& f) {
+        if (!value) return;
         LoadContext::Step s(ctx_, key);
         OriginScope origin(origins_, ctx_, over, key);
-        f(*it);
+        f(*value);
     }
 
     void NewComponent(SceneObject& o, const json& j) {
@@ -343,7 +394,7 @@ class SceneStager {
         if (origin.active())
             pending_.push_back({&c, &j, &j, {}, {}});
         else
-            pending_.push_back({&c, &j, nullptr, ctx_.pathParts(), ctx_.file});
+            pending_.push_back({&c, &j, nullptr, ctx_.Path(), ctx_.file});
     }
 
     std::shared_ptr<SceneObject> FindTemplate(std::string_view name) {
@@ -365,7 +416,8 @@ class SceneStager {
                 ~Pop() { staging.pop_back(); }
             } pop;
             SceneStager inner(world_, file_, library_, localTemplates_, origins_);
-            inner.ctx().pathParts() = {"templates", std::string(name)};
+            const std::string at = "/templates/" + std::string(name);
+            inner.ctx().Rebase(at);
             SceneObject& root = inner.Object((*localTemplates_)[std::string(name)], nullptr);
             inner.Fields();
             auto tree = std::shared_ptr<StagedScene>(inner.Take());

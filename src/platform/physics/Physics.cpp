@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/TypeRegistry.h"
@@ -553,7 +554,10 @@ void Impl::Place(ColliderRec& r) {
     }
     r.trigger = c.isTrigger;
     r.body = NearestBody(obj);
-    if (r.body) r.body->attached.push_back(&r);
+    if (r.body) {
+        r.body->attached.push_back(&r);
+        Unwatch(*r.body);
+    }
     if (r.trigger) {
         BuildStandalone(r, EntryKind::Trigger, r.body ? kTrigger | kMoves : kTrigger,
                         r.body ? static_cast<const void*>(r.body) : &obj);
@@ -566,7 +570,10 @@ void Impl::Place(ColliderRec& r) {
 }
 
 void Impl::Unplace(ColliderRec& r) {
-    if (r.body) std::erase(r.body->attached, &r);
+    if (r.body) {
+        std::erase(r.body->attached, &r);
+        Unwatch(*r.body);
+    }
     if (r.entry >= 0) {
         ColdEntry& c = cold[static_cast<std::size_t>(r.entry)];
         if (c.single == &r) {
@@ -711,6 +718,7 @@ void Impl::BuildStandalone(ColliderRec& r, EntryKind kind, std::uint16_t flags, 
     int i = AddEntry(kind, &r.collider->object(), owner, flags);
     ColdEntry& c = cold[static_cast<std::size_t>(i)];
     c.single = &r;
+    hot[static_cast<std::size_t>(i)].single = &r;
     r.entry = i;
     c.shape = MakeShape(r.shape);
     c.object = std::make_unique<btCollisionObject>();
@@ -838,6 +846,7 @@ void Impl::PlaceBody(BodyRec& b) {
     b.applied = ParamsOf(*b.body);
     int i = AddEntry(EntryKind::Body, &b.body->object(), &b, kMoves);
     cold[static_cast<std::size_t>(i)].body = &b;
+    hot[static_cast<std::size_t>(i)].body = &b;
     b.entry = i;
     b.rebuild = true;
 }
@@ -873,6 +882,7 @@ void Impl::RebuildBody(BodyRec& b) {
     glm::vec3 p = t.position();
     glm::quat q = t.rotation();
     c.members.clear();
+    Unwatch(b);
     bool ignoring = false;
     std::vector<glm::vec3> centers;
     std::vector<glm::quat> rotations;
@@ -1011,11 +1021,46 @@ void Impl::ApplyMove(BodyRec& b) {
 
 // ---------------------------------------------------------- per-step sync --
 
+void Impl::Unwatch(BodyRec& b) {
+    if (b.entry >= 0) hot[static_cast<std::size_t>(b.entry)].watched = false;
+}
+
+namespace {
+template <class T>
+std::size_t FieldBytes(const Collider& c) {
+    auto* t = dynamic_cast<const T*>(&c);
+    if (!t) return 0;
+    return static_cast<std::size_t>(reinterpret_cast<const char*>(t) + sizeof(T) -
+                                    reinterpret_cast<const char*>(&c.isTrigger));
+}
+}  // namespace
+
+// Takes a copy of what the next syncs compare, after a full look found the
+// entry's records matching its fields.
+void Impl::Watch(HotEntry& e) {
+    e.watched = false;
+    ColliderRec* r = e.kind == EntryKind::Body ? e.sole : e.single;
+    if (!r || e.kind == EntryKind::Controller) return;
+    if (e.body && (e.body->movePending || e.body->rotatePending)) return;
+    const Collider& c = *r->collider;
+    auto* fields = reinterpret_cast<const unsigned char*>(&c.isTrigger);
+    if (e.shapeFields != fields) {
+        std::size_t n = FieldBytes<BoxCollider>(c) + FieldBytes<SphereCollider>(c) +
+                        FieldBytes<CapsuleCollider>(c);
+        if (n == 0 || n > kShapeFieldBytes) return;
+        e.shapeFields = fields;
+        e.shapeBytes = static_cast<std::uint8_t>(n);
+    }
+    if (e.body) e.bodyFields = reinterpret_cast<const unsigned char*>(&e.body->body->mass);
+    std::memcpy(e.shapeCopy, e.shapeFields, e.shapeBytes);
+    if (e.bodyFields) std::memcpy(e.bodyCopy, e.bodyFields, kBodyFieldBytes);
+    e.watched = true;
+}
+
 // Takes in one entry's transform and field changes; false when a collider's
 // trigger flag changed (it goes into another kind of entry).
 bool Impl::SyncEntry(int i, bool takeMoves) {
     HotEntry& e = hot[static_cast<std::size_t>(i)];
-    ColdEntry& c = cold[static_cast<std::size_t>(i)];
     Transform& t = e.source->transform();
     // An unchanged pose version means the pose is the one last taken in.
     std::uint64_t version = t.poseVersion();
@@ -1027,39 +1072,67 @@ bool Impl::SyncEntry(int i, bool takeMoves) {
         q = t.rotation();
         moved = p != e.position || q != e.rotation;
         e.poseVersion = version;
+    } else if (e.watched && std::memcmp(e.shapeCopy, e.shapeFields, e.shapeBytes) == 0 &&
+               (!e.bodyFields || std::memcmp(e.bodyCopy, e.bodyFields, kBodyFieldBytes) == 0)) {
+        return true;  // nothing it depends on was written
     }
+    bool ok = SyncFields(i, takeMoves, moved, p, q);
+    if (ok) Watch(hot[static_cast<std::size_t>(i)]);
+    return ok;
+}
+
+bool Impl::SyncFields(int i, bool takeMoves, bool moved, glm::vec3 p, glm::quat q) {
+    HotEntry& e = hot[static_cast<std::size_t>(i)];
+    Transform& t = e.source->transform();
     if (e.kind == EntryKind::Body) {
-        BodyRec& b = *c.body;
+        BodyRec& b = *e.body;
         Rigidbody& rb = *b.body;
         BodyParams now = ParamsOf(rb);
         if (now.isKinematic != b.applied.isKinematic)
             b.rebuild = true;
         else if (!(now == b.applied))
             ApplyParams(b);
-        bool ok = true;
-        for (ColliderRec* r : b.attached) {
+        if (ColliderRec* r = e.watched ? e.sole : nullptr) {
+            // Its one solid collider, on the body's own object.
             if (r->trigger != r->collider->isTrigger) {
                 replace.push_back(r);
-                ok = false;
-                continue;
+                return false;
             }
-            if (r->trigger) continue;
-            ColliderShape s = r->collider->localShape(r->collider->transform().lossyScale());
+            ColliderShape s = r->collider->localShape(t.lossyScale());
             if (!(s == r->shape)) {
                 r->shape = s;
                 b.rebuild = true;
-            } else if (&r->collider->object() != e.source) {
-                // Its pose version moves with the body's; unchanged, nothing moved.
-                std::uint64_t v = r->collider->transform().poseVersion();
-                if (v == r->relVersion) continue;
-                r->relVersion = v;
-                glm::vec3 rp;
-                glm::quat rq;
-                RelativePose(r->collider->object(), *e.source, rp, rq);
-                if (rp != r->relPosition || rq != r->relRotation) b.rebuild = true;
             }
+        } else {
+            bool ok = true;
+            for (ColliderRec* r : b.attached) {
+                if (r->trigger != r->collider->isTrigger) {
+                    replace.push_back(r);
+                    ok = false;
+                    continue;
+                }
+                if (r->trigger) continue;
+                ColliderShape s = r->collider->localShape(r->collider->transform().lossyScale());
+                if (!(s == r->shape)) {
+                    r->shape = s;
+                    b.rebuild = true;
+                } else if (&r->collider->object() != e.source) {
+                    // Its pose version moves with the body's; unchanged, nothing moved.
+                    std::uint64_t v = r->collider->transform().poseVersion();
+                    if (v == r->relVersion) continue;
+                    r->relVersion = v;
+                    glm::vec3 rp;
+                    glm::quat rq;
+                    RelativePose(r->collider->object(), *e.source, rp, rq);
+                    if (rp != r->relPosition || rq != r->relRotation) b.rebuild = true;
+                }
+            }
+            if (!ok) return false;
+            e.sole = b.attached.size() == 1 && !b.attached[0]->trigger &&
+                             &b.attached[0]->collider->object() == e.source
+                         ? b.attached[0]
+                         : nullptr;
         }
-        if (!ok) return false;
         if (b.rebuild) {
             RebuildBody(b);
             moved = false;
@@ -1069,7 +1142,7 @@ bool Impl::SyncEntry(int i, bool takeMoves) {
             return true;
         }
     } else {
-        ColliderRec& r = *c.single;
+        ColliderRec& r = *e.single;
         if (e.kind != EntryKind::Controller && r.trigger != r.collider->isTrigger) return false;
         ColliderShape s = r.collider->localShape(t.lossyScale());
         if (!(s == r.shape)) {
@@ -1082,11 +1155,40 @@ bool Impl::SyncEntry(int i, bool takeMoves) {
     return true;
 }
 
+namespace {
+// Brings in the memory SyncEntry will read of an entry: every entry costs a
+// few cache misses into scene objects, components and records, and fetching
+// them some entries ahead lets those misses overlap.
+inline void Fetch(const void* p, std::size_t at) {
+    __builtin_prefetch(static_cast<const char*>(p) + at);
+}
+void FetchEntry(const HotEntry& e) {
+    const SceneObject* o = e.source;
+    const Transform* t = &o->transform();
+    Fetch(o, 88);  // the parent link, ahead of the transform
+    Fetch(t, 0);
+    Fetch(t, 64);
+    if (e.shapeFields) {
+        Fetch(e.shapeFields, 0);
+        Fetch(e.shapeFields, e.shapeBytes - 1u);
+    }
+    if (e.bodyFields) {
+        Fetch(e.bodyFields, 0);
+        Fetch(e.bodyFields, kBodyFieldBytes - 1);
+    }
+}
+}  // namespace
+
 void Impl::SyncPoses(bool takeMoves) {
     replace.clear();
-    for (std::size_t i = 0; i < hot.size(); ++i)
+    constexpr std::size_t kAhead = 16;
+    const std::size_t n = hot.size();
+    for (std::size_t i = 0; i < std::min(n, kAhead); ++i) FetchEntry(hot[i]);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) FetchEntry(hot[i + kAhead]);
         if (!SyncEntry(static_cast<int>(i), takeMoves) && hot[i].kind != EntryKind::Body)
-            replace.push_back(cold[i].single);
+            replace.push_back(hot[i].single);
+    }
     if (replace.empty()) return;
     auto again = std::move(replace);
     replace.clear();

@@ -61,6 +61,9 @@ enum EntryFlag : std::uint16_t {
 struct ColliderRec;
 struct BodyRec;
 
+constexpr std::size_t kBodyFieldBytes = 20;   // mass ... constraints
+constexpr std::size_t kShapeFieldBytes = 64;  // enough for every collider kind but controllers
+
 // Walked every physics step; kept small and contiguous.
 struct HotEntry {
     btCollisionObject* object = nullptr;
@@ -69,6 +72,21 @@ struct HotEntry {
     glm::vec3 position{0.0f};       // the source's world pose at the last sync
     glm::quat rotation{1, 0, 0, 0};
     std::uint64_t poseVersion = 0;  // the source's Transform::poseVersion() that pose matches
+    ColliderRec* single = nullptr;  // static, trigger and controller entries
+    BodyRec* body = nullptr;        // body entries
+    // A body whose only collider is a solid one on its own object (most of
+    // them), or a static collider or volume: the fields the sync compares are
+    // kept here as raw bytes, so an entry whose transform and bytes are as
+    // they were costs the sync no look at its records. `watched` is cleared
+    // by whatever else can change what the sync would find (a collider
+    // attached or taken off, a move asked for, a rebuild).
+    ColliderRec* sole = nullptr;
+    const unsigned char* bodyFields = nullptr;   // the Rigidbody's, from `mass` on
+    const unsigned char* shapeFields = nullptr;  // the collider's, from `isTrigger` to its end
+    std::uint8_t shapeBytes = 0;
+    bool watched = false;
+    unsigned char bodyCopy[kBodyFieldBytes] = {};
+    unsigned char shapeCopy[kShapeFieldBytes] = {};
     EntryKind kind = EntryKind::Static;
     std::uint16_t flags = 0;
 };
@@ -269,6 +287,8 @@ struct Impl {
     void RebuildBody(BodyRec& b);
     void ApplyParams(BodyRec& b);
     void ApplyMove(BodyRec& b);
+    void Unwatch(BodyRec& b);  // its entry is looked at in full at the next sync
+    void Watch(HotEntry& e);
     void SetPose(int i, glm::vec3 position, glm::quat rotation);
     void WakeAround(const btCollisionObject& o);
     // ---- parking (sleeping and static entries cost nothing per step) ----
@@ -278,6 +298,7 @@ struct Impl {
     void ParkSleepers();
     btRigidBody* Awake(const Rigidbody& rb);  // BodyOf, taken back in to be woken
     bool SyncEntry(int i, bool takeMoves);    // false when a collider must be placed again
+    bool SyncFields(int i, bool takeMoves, bool moved, glm::vec3 p, glm::quat q);
     void WriteBack();
     void UpdateVolumes();
     void Deliver(Collider& self, Collider& other, bool enter);

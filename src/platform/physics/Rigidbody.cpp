@@ -86,12 +86,14 @@ void Rigidbody::AddRelativeForce(glm::vec3 force, ForceMode mode) {
 void Rigidbody::MovePosition(glm::vec3 position) {
     if (!rec_) return;
     rec_->movePending = true;
+    impl()->Unwatch(*rec_);
     rec_->movePosition = position;
 }
 
 void Rigidbody::MoveRotation(glm::quat rotation) {
     if (!rec_) return;
     rec_->rotatePending = true;
+    impl()->Unwatch(*rec_);
     rec_->moveRotation = glm::normalize(rotation);
 }
 

@@ -45,6 +45,7 @@
     X(PFNGLUNIFORM1IPROC, Uniform1i, glUniform1i)                             \
     X(PFNGLUNIFORM2IPROC, Uniform2i, glUniform2i)                             \
     X(PFNGLUNIFORM1FPROC, Uniform1f, glUniform1f)                             \
+    X(PFNGLUNIFORM2FPROC, Uniform2f, glUniform2f)                             \
     X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays, glGenVertexArrays)           \
     X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray, glBindVertexArray)           \
     X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays, glDeleteVertexArrays)  \
@@ -77,6 +78,7 @@
     X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers, glDeleteRenderbuffers) \
     X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer, glBindRenderbuffer)        \
     X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, RenderbufferStorageMultisample, glRenderbufferStorageMultisample) \
+    X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage, glRenderbufferStorage) \
     X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer, glFramebufferRenderbuffer) \
     X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer, glBlitFramebuffer)
 // clang-format on

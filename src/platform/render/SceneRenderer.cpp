@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -21,9 +22,6 @@
 namespace dog {
 namespace {
 
-// Slices around round shapes: 16 keeps them round at game sizes and halves
-// the vertices of 24, which software rasterizers feel.
-constexpr int kSlices = 16;
 // The sun's depth map: its side in texels and the half width (m) of the
 // square of ground around the camera's focus that it covers.
 constexpr int kShadowSize = 1024;
@@ -32,7 +30,7 @@ constexpr float kShadowReach = 30.0f;
 // Light is worked out per vertex (the shapes are flat-faced or finely
 // sliced, so it shows no seams) and the fragment shader does only the shadow
 // lookup and the fog: a software rasterizer spends its time per pixel.
-const char* kShapeVertex = R"glsl(#version 330 core
+const char* kShapeVertex = R"glsl(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in float aCap;
@@ -50,17 +48,26 @@ uniform vec3 uSky;       // ambient from above
 uniform vec3 uGround;    // ambient from below
 uniform vec3 uSun;       // sun colour
 uniform float uFaceEye;  // 1: a flat part lit on whichever side the eye sees
+uniform vec4 uFog;       // horizon colour, density per metre
 out vec3 vAmbient;
 out vec3 vDirect;
 out vec3 vShadow;
+#ifdef FOG_PER_PIXEL
 out vec3 vWorld;
+#else
+out float vFog;
+#endif
 flat out float vAlpha;
 void main() {
     vec3 local = aPos;
     // A capsule: a sphere of the radius whose halves slide apart along y.
     if (iCapsule.x > 0.0) local = aPos * iCapsule.x + vec3(0.0, aCap * iCapsule.y, 0.0);
     vec4 world = iModel * vec4(local, 1.0);
+#ifdef FOG_PER_PIXEL
     vWorld = world.xyz;
+#else
+    vFog = min(1.0 - exp(-uFog.w * length(world.xyz - uEye)), 0.85);
+#endif
     vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
     if (uFaceEye > 0.5 && dot(n, uEye - world.xyz) < 0.0) n = -n;
     float ndl = max(dot(n, uLightDir), 0.0);
@@ -76,12 +83,18 @@ void main() {
 )glsl";
 
 // Outside the sun's square the depth map's border (the far plane) leaves
-// everything lit, so no test is needed here.
-const char* kShapeFragment = R"glsl(#version 330 core
+// everything lit, so no test is needed here. Fog is worked out per vertex,
+// which is exact enough over a house or a stretch of road; planes (the
+// ground, a hundred metres across) take it per pixel.
+const char* kShapeFragment = R"glsl(
 in vec3 vAmbient;
 in vec3 vDirect;
 in vec3 vShadow;
+#ifdef FOG_PER_PIXEL
 in vec3 vWorld;
+#else
+in float vFog;
+#endif
 flat in float vAlpha;
 uniform vec3 uEye;
 uniform vec4 uFog;       // horizon colour, density per metre
@@ -92,8 +105,12 @@ void main() {
     vec3 c = vAmbient;
     if (uShadows > 0.5 && vDirect != vec3(0.0)) c += vDirect * texture(uShadowMap, vShadow);
     else c += vDirect;
-    float fog = 1.0 - exp(-uFog.w * length(vWorld - uEye));
-    oColor = vec4(mix(c, uFog.rgb, min(fog, 0.85)), vAlpha);
+#ifdef FOG_PER_PIXEL
+    float fog = min(1.0 - exp(-uFog.w * length(vWorld - uEye)), 0.85);
+#else
+    float fog = vFog;
+#endif
+    oColor = vec4(mix(c, uFog.rgb, fog), vAlpha);
 }
 )glsl";
 
@@ -118,7 +135,9 @@ void main() {}
 // The sky is a coarse grid over the screen at the far plane, coloured per
 // vertex by its view ray's height: a software rasterizer shades a flat colour
 // per pixel far faster than a gradient worked out per pixel. It is drawn after
-// the opaque shapes, so only the pixels they leave open are filled.
+// the opaque shapes, so only the pixels they leave open are filled. Well below
+// the horizon the sky is one flat colour, the one the view is cleared to, so
+// cells wholly down there are left out (moved off screen).
 constexpr int kSkyColumns = 12, kSkyRows = 16;
 const char* kSkyVertex = R"glsl(#version 330 core
 uniform mat4 uInvViewProj;
@@ -128,15 +147,28 @@ uniform vec3 uZenith;
 uniform vec3 uLightDir;
 uniform ivec2 uGrid;  // columns, rows
 out vec3 vColor;
+vec2 Corner(int cx, int cy) {
+    return vec2(float(cx) / float(uGrid.x), float(cy) / float(uGrid.y)) * 2.0 - 1.0;
+}
+vec3 Ray(vec2 p) {
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    return normalize(far.xyz / far.w - uEye);
+}
 void main() {
     int cell = gl_VertexID / 6, corner = gl_VertexID % 6;
     int cx = cell % uGrid.x, cy = cell / uGrid.x;
     // Two triangles a cell: corners (0,0) (1,0) (1,1), (0,0) (1,1) (0,1).
     int dx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
     int dy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
-    vec2 p = vec2(float(cx + dx) / float(uGrid.x), float(cy + dy) / float(uGrid.y)) * 2.0 - 1.0;
-    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uEye);
+    vec2 p = Corner(cx + dx, cy + dy);
+    float highest = max(max(Ray(Corner(cx, cy)).y, Ray(Corner(cx + 1, cy)).y),
+                        max(Ray(Corner(cx, cy + 1)).y, Ray(Corner(cx + 1, cy + 1)).y));
+    if (highest < -0.25) {
+        vColor = vec3(0.0);
+        gl_Position = vec4(-2.0, -2.0, 1.0, 1.0);
+        return;
+    }
+    vec3 dir = Ray(p);
     float up = clamp(dir.y, -1.0, 1.0);
     vec3 c = mix(uHorizon, uZenith, pow(max(up, 0.0), 0.6));
     c = mix(c, uHorizon * 0.85, clamp(-up * 4.0, 0.0, 1.0));
@@ -151,6 +183,52 @@ const char* kSkyFragment = R"glsl(#version 330 core
 in vec3 vColor;
 out vec4 oColor;
 void main() { oColor = vec4(vColor, 1.0); }
+)glsl";
+
+// Edge smoothing for software rasterizers, where multisampling doubles the
+// cost of a frame: the 3D view is drawn once a pixel into a texture, then
+// copied to the window blending each pixel along the edge that runs through
+// it, found from the brightness of its four diagonal neighbours (a cheaper
+// cousin of FXAA). Where the brightness hardly changes the pixel is copied.
+const char* kEdgeVertex = R"glsl(#version 330 core
+void main() {
+    // One triangle over the whole screen.
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)glsl";
+
+const char* kEdgeFragment = R"glsl(#version 330 core
+uniform sampler2D uColor;
+uniform vec2 uTexel;  // 1 / size of the view
+out vec4 oColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    ivec2 at = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(uColor, 0) - 1;
+    vec3 m = texelFetch(uColor, at, 0).rgb;
+    float lm = Luma(m);
+    ivec2 lo2 = max(at - 1, ivec2(0)), hi2 = min(at + 1, last);
+    float nw = Luma(texelFetch(uColor, ivec2(lo2.x, hi2.y), 0).rgb);
+    float ne = Luma(texelFetch(uColor, hi2, 0).rgb);
+    float sw = Luma(texelFetch(uColor, lo2, 0).rgb);
+    float se = Luma(texelFetch(uColor, ivec2(hi2.x, lo2.y), 0).rgb);
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.04, hi * 0.15)) {
+        oColor = vec4(m, 1.0);
+        return;
+    }
+    // Across the brightness change is the gradient; the edge runs along it.
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+    vec2 uv = gl_FragCoord.xy * uTexel;
+    oColor = vec4(0.5 * (texture(uColor, uv - dir * (1.0 / 6.0)).rgb +
+                         texture(uColor, uv + dir * (1.0 / 6.0)).rgb),
+                  1.0);
+}
 )glsl";
 
 const char* kSpriteVertex = R"glsl(#version 330 core
@@ -274,9 +352,13 @@ CameraView ViewOf(const Camera& camera, float aspect) {
 SceneRenderer::~SceneRenderer() {
     if (!ready_) return;
     for (Mesh& m : meshes_) {
-        gl::DeleteVertexArrays(1, &m.vao);
-        unsigned buffers[] = {m.vertices, m.indices, m.instances};
-        gl::DeleteBuffers(3, buffers);
+        for (Level& l : m.levels) {
+            if (l.vao == 0) continue;
+            gl::DeleteVertexArrays(1, &l.vao);
+            unsigned buffers[] = {l.vertices, l.indices};
+            gl::DeleteBuffers(2, buffers);
+        }
+        gl::DeleteBuffers(1, &m.instances);
     }
     gl::DeleteVertexArrays(1, &spriteVao_);
     gl::DeleteVertexArrays(1, &skyVao_);
@@ -286,14 +368,42 @@ SceneRenderer::~SceneRenderer() {
     gl::DeleteFramebuffers(1, &msaaFbo_);
     unsigned renderbuffers[] = {msaaColor_, msaaDepth_};
     gl::DeleteRenderbuffers(2, renderbuffers);
-    gl::DeleteProgram(shapeProgram_);
+    for (ShapeProgram& sp : shapePrograms_) gl::DeleteProgram(sp.id);
     gl::DeleteProgram(spriteProgram_);
     gl::DeleteProgram(shadowProgram_);
     gl::DeleteProgram(skyProgram_);
+    gl::DeleteProgram(edgeProgram_);
+    gl::DeleteFramebuffers(1, &edgeFbo_);
+    gl::DeleteTextures(1, &edgeColor_);
+    gl::DeleteRenderbuffers(1, &edgeDepth_);
 }
+
+namespace {
+
+// Mesa's llvmpipe and softpipe, SwiftShader, Apple's and Microsoft's fallbacks.
+bool SoftwareRenderer() {
+    const GLubyte* name = gl::GetString(GL_RENDERER);
+    if (!name) return false;
+    const std::string r = reinterpret_cast<const char*>(name);
+    for (const char* s : {"llvmpipe", "softpipe", "SwiftShader", "Software", "GDI Generic"})
+        if (r.find(s) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
 
 bool SceneRenderer::Init(Console& console, int samples) {
     console_ = &console;
+    if (samples < 0) {
+        // Multisampling where the GPU does it; a software rasterizer pays a
+        // second frame's worth of CPU for it, so smooth the edges instead.
+        smoothEdges_ = SoftwareRenderer();
+        samples = smoothEdges_ ? 0 : 4;
+        if (smoothEdges_)
+            console.Log(
+                "window: software OpenGL: the 3D view smooths its edges in one pass instead of "
+                "multisampling (--msaa 4 to multisample)");
+    }
     int most = 0;
     gl::GetIntegerv(GL_MAX_SAMPLES, &most);
     samples_ = samples > 1 ? std::min(samples, most) : 0;
@@ -304,23 +414,38 @@ bool SceneRenderer::Init(Console& console, int samples) {
     static_assert(sizeof(ShapeInstance) == 31 * sizeof(float),
                   "instance attributes are tightly packed");
     static_assert(sizeof(SpriteVertex) == 9 * sizeof(float));
-    shapeProgram_ = Link(console, kShapeVertex, kShapeFragment, "shape");
+    for (std::size_t i = 0; i < shapePrograms_.size(); ++i) {
+        const std::string head = std::string("#version 330 core\n") +
+                                 (i == kPlaneProgram ? "#define FOG_PER_PIXEL\n" : "");
+        const std::string vertex = head + kShapeVertex, fragment = head + kShapeFragment;
+        shapePrograms_[i].id = Link(console, vertex.c_str(), fragment.c_str(), "shape");
+        if (!shapePrograms_[i].id) return false;
+    }
     spriteProgram_ = Link(console, kSpriteVertex, kSpriteFragment, "sprite");
     shadowProgram_ = Link(console, kShadowVertex, kShadowFragment, "shadow");
     skyProgram_ = Link(console, kSkyVertex, kSkyFragment, "sky");
-    if (!shapeProgram_ || !spriteProgram_ || !shadowProgram_ || !skyProgram_) return false;
-    uShapeViewProj_ = gl::GetUniformLocation(shapeProgram_, "uViewProj");
-    uLightDir_ = gl::GetUniformLocation(shapeProgram_, "uLightDir");
-    uEye_ = gl::GetUniformLocation(shapeProgram_, "uEye");
-    uFog_ = gl::GetUniformLocation(shapeProgram_, "uFog");
+    if (!spriteProgram_ || !shadowProgram_ || !skyProgram_) return false;
+    if (smoothEdges_) {
+        edgeProgram_ = Link(console, kEdgeVertex, kEdgeFragment, "edge");
+        if (!edgeProgram_) return false;
+        uEdgeColor_ = gl::GetUniformLocation(edgeProgram_, "uColor");
+        uEdgeTexel_ = gl::GetUniformLocation(edgeProgram_, "uTexel");
+    }
+    for (ShapeProgram& sp : shapePrograms_) {
+        auto at = [&](const char* name) { return gl::GetUniformLocation(sp.id, name); };
+        sp.viewProj = at("uViewProj");
+        sp.lightDir = at("uLightDir");
+        sp.eye = at("uEye");
+        sp.fog = at("uFog");
+        sp.light = at("uLightViewProj");
+        sp.sky = at("uSky");
+        sp.ground = at("uGround");
+        sp.sun = at("uSun");
+        sp.shadowMap = at("uShadowMap");
+        sp.shadows = at("uShadows");
+        sp.faceEye = at("uFaceEye");
+    }
     uSpriteViewProj_ = gl::GetUniformLocation(spriteProgram_, "uViewProj");
-    uShapeLight_ = gl::GetUniformLocation(shapeProgram_, "uLightViewProj");
-    uSky_ = gl::GetUniformLocation(shapeProgram_, "uSky");
-    uGround_ = gl::GetUniformLocation(shapeProgram_, "uGround");
-    uSun_ = gl::GetUniformLocation(shapeProgram_, "uSun");
-    uShadowMap_ = gl::GetUniformLocation(shapeProgram_, "uShadowMap");
-    uShadows_ = gl::GetUniformLocation(shapeProgram_, "uShadows");
-    uFaceEye_ = gl::GetUniformLocation(shapeProgram_, "uFaceEye");
     uShadowLight_ = gl::GetUniformLocation(shadowProgram_, "uLightViewProj");
     uSkyInv_ = gl::GetUniformLocation(skyProgram_, "uInvViewProj");
     uSkyEye_ = gl::GetUniformLocation(skyProgram_, "uEye");
@@ -358,38 +483,44 @@ bool SceneRenderer::Init(Console& console, int samples) {
     gl::GenVertexArrays(1, &skyVao_);  // the sky's triangle has no attributes, core GL wants a VAO
 
     for (int k = 0; k < ShapeBatches::kKinds; ++k) {
-        ShapeMeshData data = BuildShapeMesh(static_cast<ShapeKind>(k), kSlices);
+        const auto kind = static_cast<ShapeKind>(k);
         Mesh& m = meshes_[static_cast<std::size_t>(k)];
-        m.indexCount = static_cast<int>(data.indices.size());
-        gl::GenVertexArrays(1, &m.vao);
-        gl::BindVertexArray(m.vao);
-        gl::GenBuffers(1, &m.vertices);
-        gl::BindBuffer(GL_ARRAY_BUFFER, m.vertices);
-        gl::BufferData(GL_ARRAY_BUFFER,
-                       static_cast<GLsizeiptr>(data.vertices.size() * sizeof(ShapeVertex)),
-                       data.vertices.data(), GL_STATIC_DRAW);
-        const int vs = sizeof(ShapeVertex);
-        gl::EnableVertexAttribArray(0);
-        gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, vs,
-                                Offset(offsetof(ShapeVertex, position)));
-        gl::EnableVertexAttribArray(1);
-        gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, vs,
-                                Offset(offsetof(ShapeVertex, normal)));
-        gl::EnableVertexAttribArray(2);
-        gl::VertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, vs, Offset(offsetof(ShapeVertex, cap)));
-        gl::GenBuffers(1, &m.indices);
-        gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-        gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                       static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
-                       data.indices.data(), GL_STATIC_DRAW);
-
         gl::GenBuffers(1, &m.instances);
-        gl::BindBuffer(GL_ARRAY_BUFFER, m.instances);
-        for (unsigned loc = 3; loc <= 11; ++loc) {
-            gl::EnableVertexAttribArray(loc);
-            gl::VertexAttribDivisor(loc, 1);
+        const int levels = ShapeBatches::Round(kind) ? kLevels : 1;
+        for (int l = 0; l < levels; ++l) {
+            const ShapeMeshData data =
+                BuildShapeMesh(kind, ShapeDetail::kSlices[static_cast<std::size_t>(l)]);
+            Level& level = m.levels[static_cast<std::size_t>(l)];
+            level.indexCount = static_cast<int>(data.indices.size());
+            gl::GenVertexArrays(1, &level.vao);
+            gl::BindVertexArray(level.vao);
+            gl::GenBuffers(1, &level.vertices);
+            gl::BindBuffer(GL_ARRAY_BUFFER, level.vertices);
+            gl::BufferData(GL_ARRAY_BUFFER,
+                           static_cast<GLsizeiptr>(data.vertices.size() * sizeof(ShapeVertex)),
+                           data.vertices.data(), GL_STATIC_DRAW);
+            const int vs = sizeof(ShapeVertex);
+            gl::EnableVertexAttribArray(0);
+            gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, vs,
+                                    Offset(offsetof(ShapeVertex, position)));
+            gl::EnableVertexAttribArray(1);
+            gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, vs,
+                                    Offset(offsetof(ShapeVertex, normal)));
+            gl::EnableVertexAttribArray(2);
+            gl::VertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, vs,
+                                    Offset(offsetof(ShapeVertex, cap)));
+            gl::GenBuffers(1, &level.indices);
+            gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, level.indices);
+            gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                           static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+                           data.indices.data(), GL_STATIC_DRAW);
+            gl::BindBuffer(GL_ARRAY_BUFFER, m.instances);
+            for (unsigned loc = 3; loc <= 11; ++loc) {
+                gl::EnableVertexAttribArray(loc);
+                gl::VertexAttribDivisor(loc, 1);
+            }
+            PointInstanceAttributes(0);
         }
-        PointInstanceAttributes(0);
     }
 
     gl::GenVertexArrays(1, &spriteVao_);
@@ -426,30 +557,43 @@ std::uint64_t HashWords(std::uint64_t h, const void* data, std::size_t bytes) {
 
 }  // namespace
 
-std::uint64_t SceneRenderer::UploadInstances(const CullVolume& view, const CullVolume* sun,
+std::uint64_t SceneRenderer::UploadInstances(const CullVolume& view, const ShapeDetail& viewDetail,
+                                             const CullVolume* sun, const ShapeDetail& sunDetail,
                                              int layerMask) {
     std::uint64_t casters = 14695981039346656037ull;
     for (int k = 0; k < ShapeBatches::kKinds; ++k) {
         const auto kind = static_cast<ShapeKind>(k);
         Mesh& m = meshes_[static_cast<std::size_t>(k)];
         staging_.clear();
+        // Moves what the split found into staging, level by level, as slice `slice`.
+        auto stage = [&](std::size_t slice) {
+            for (std::size_t l = 0; l < levels_.size(); ++l) {
+                m.first[slice][l] = staging_.size();
+                m.count[slice][l] = levels_[l].size();
+                staging_.insert(staging_.end(), levels_[l].begin(), levels_[l].end());
+                levels_[l].clear();
+            }
+        };
+        for (auto& l : levels_) l.clear();
         for (int p = 0; p < ShapeBatches::kPasses; ++p) {
-            m.first[static_cast<std::size_t>(p)] = staging_.size();
-            batches_.AppendVisible(kind, static_cast<ShapePass>(p), view, staging_, layerMask);
-            m.count[static_cast<std::size_t>(p)] =
-                staging_.size() - m.first[static_cast<std::size_t>(p)];
+            batches_.AppendVisible(kind, static_cast<ShapePass>(p), view, viewDetail, levels_,
+                                   layerMask);
+            stage(static_cast<std::size_t>(p));
         }
-        m.first[kCasters] = staging_.size();
         // The ground and other planes only take shadows: a plane the size of the
         // town would fill the whole depth map for nothing.
-        if (sun && kind != ShapeKind::Plane) {
-            batches_.AppendVisible(kind, ShapePass::Opaque, *sun, staging_, layerMask);
-            batches_.AppendVisible(kind, ShapePass::TwoSided, *sun, staging_, layerMask);
-        }
-        m.count[kCasters] = staging_.size() - m.first[kCasters];
+        const bool casts = sun && kind != ShapeKind::Plane;
+        if (casts)
+            batches_.AppendVisible(kind, ShapePass::Opaque, *sun, sunDetail, levels_, layerMask);
+        stage(kCasters);
+        if (casts)
+            batches_.AppendVisible(kind, ShapePass::TwoSided, *sun, sunDetail, levels_, layerMask);
+        stage(kMirroredCasters);
+        const std::size_t first = m.first[kCasters][0];
+        const std::size_t count = staging_.size() - first;
         casters = HashWords(casters, &m.count[kCasters], sizeof m.count[kCasters]);
-        casters = HashWords(casters, staging_.data() + m.first[kCasters],
-                            m.count[kCasters] * sizeof(ShapeInstance));
+        casters = HashWords(casters, &m.count[kMirroredCasters], sizeof m.count[kMirroredCasters]);
+        casters = HashWords(casters, staging_.data() + first, count * sizeof(ShapeInstance));
         if (staging_.empty()) continue;
         Upload(m.instances, m.capacity, staging_.data(), staging_.size() * sizeof(ShapeInstance));
     }
@@ -458,20 +602,29 @@ std::uint64_t SceneRenderer::UploadInstances(const CullVolume& view, const CullV
 
 void SceneRenderer::DrawShapes(std::size_t slice) {
     for (int k = 0; k < ShapeBatches::kKinds; ++k) {
-        Mesh& m = meshes_[static_cast<std::size_t>(k)];
-        if (m.count[slice] == 0) continue;
-        if (slice != kCasters)
-            gl::Uniform1f(uFaceEye_, static_cast<ShapeKind>(k) == ShapeKind::Plane ? 1.0f : 0.0f);
-        BindInstances(m, m.first[slice]);
-        gl::DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                  static_cast<GLsizei>(m.count[slice]));
-        if (slice != kCasters) stats_.shapes += static_cast<int>(m.count[slice]);
-        ++stats_.drawCalls;
+        const Mesh& m = meshes_[static_cast<std::size_t>(k)];
+        for (int l = 0; l < kLevels; ++l) {
+            const std::size_t count = m.count[slice][static_cast<std::size_t>(l)];
+            if (count == 0) continue;
+            if (slice < kCasters) {
+                const bool plane = static_cast<ShapeKind>(k) == ShapeKind::Plane;
+                const ShapeProgram& sp = shapePrograms_[plane ? kPlaneProgram : 0];
+                gl::UseProgram(sp.id);
+                gl::Uniform1f(sp.faceEye, plane ? 1.0f : 0.0f);
+            }
+            BindInstances(m, l, m.first[slice][static_cast<std::size_t>(l)]);
+            const int indices = m.levels[static_cast<std::size_t>(l)].indexCount;
+            gl::DrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_SHORT, nullptr,
+                                      static_cast<GLsizei>(count));
+            if (slice < kCasters) stats_.shapes += static_cast<int>(count);
+            stats_.triangles += static_cast<int>(count) * indices / 3;
+            ++stats_.drawCalls;
+        }
     }
 }
 
-void SceneRenderer::BindInstances(Mesh& m, std::size_t first) {
-    gl::BindVertexArray(m.vao);
+void SceneRenderer::BindInstances(const Mesh& m, int level, std::size_t first) {
+    gl::BindVertexArray(m.levels[static_cast<std::size_t>(level)].vao);
     gl::BindBuffer(GL_ARRAY_BUFFER, m.instances);
     PointInstanceAttributes(first * sizeof(ShapeInstance));
 }
@@ -507,11 +660,15 @@ void SceneRenderer::DrawShadowMap(const glm::mat4& lightViewProj) {
     gl::Clear(GL_DEPTH_BUFFER_BIT);
     gl::UseProgram(shadowProgram_);
     gl::UniformMatrix4fv(uShadowLight_, 1, GL_FALSE, &lightViewProj[0][0]);
-    // Both sides: thin parts (leaves, roofs, planes) must cast too.
-    gl::Disable(GL_CULL_FACE);
+    // The map keeps the nearest depth, which for a closed convex shape is
+    // always a face towards the sun: the faces away from it would be hidden
+    // anyway, so they are culled before the rasterizer sets them up.
+    gl::Enable(GL_CULL_FACE);
     gl::Enable(GL_POLYGON_OFFSET_FILL);
     gl::PolygonOffset(1.5f, 2.0f);
     DrawShapes(kCasters);
+    gl::Disable(GL_CULL_FACE);
+    DrawShapes(kMirroredCasters);
     gl::Disable(GL_POLYGON_OFFSET_FILL);
     gl::BindFramebuffer(GL_FRAMEBUFFER, target_);
 }
@@ -597,12 +754,24 @@ void SceneRenderer::DrawSprites(std::size_t first, std::size_t count) {
     ++stats_.drawCalls;
 }
 
+namespace {
+
+// A view under a sky is cleared to the sky's colour well below the horizon
+// (the sky shader's 0.85), so the sky need not be drawn there.
+glm::vec3 ClearColour(const Camera& c) {
+    const glm::vec3 horizon(c.clearColor);
+    return c.orthographic ? horizon : horizon * 0.85f;
+}
+
+}  // namespace
+
 void SceneRenderer::Draw(World& world, glm::ivec2 size) {
     stats_ = {};
     Camera* cam = Camera::main(world);
     glm::vec4 clear = cam ? cam->clearColor : glm::vec4(0.08f, 0.09f, 0.11f, 1.0f);
     const bool drawing = ready_ && cam && size.x > 0 && size.y > 0;
-    target_ = drawing ? MultisampleTarget(size) : 0;
+    if (drawing) clear = glm::vec4(ClearColour(*cam), 1.0f);
+    target_ = drawing ? ViewTarget(size) : 0;
     gl::BindFramebuffer(GL_FRAMEBUFFER, target_);
     gl::Disable(GL_SCISSOR_TEST);
     gl::Viewport(0, 0, size.x, size.y);
@@ -635,14 +804,34 @@ void SceneRenderer::Draw(World& world, glm::ivec2 size) {
         gl::Enable(GL_SCISSOR_TEST);
         gl::Scissor(px.x, px.y, px.z, px.w);
         gl::Viewport(px.x, px.y, px.z, px.w);
-        gl::ClearColor(c->clearColor.r, c->clearColor.g, c->clearColor.b, 1.0f);
+        const glm::vec3 inset = ClearColour(*c);
+        gl::ClearColor(inset.r, inset.g, inset.b, 1.0f);
         gl::DepthMask(GL_TRUE);
         gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         DrawView(world, *c, px, true);
         gl::Disable(GL_SCISSOR_TEST);
     }
     gl::Viewport(0, 0, size.x, size.y);
-    if (target_ != 0) {
+    if (target_ != 0 && target_ == edgeFbo_) {
+        // Copy the view into the window, smoothing its edges; the UI goes on top.
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl::Disable(GL_DEPTH_TEST);
+        gl::Disable(GL_BLEND);
+        gl::Disable(GL_CULL_FACE);
+        gl::UseProgram(edgeProgram_);
+        gl::Uniform1i(uEdgeColor_, 0);
+        gl::Uniform2f(uEdgeTexel_, 1.0f / static_cast<float>(size.x),
+                      1.0f / static_cast<float>(size.y));
+        gl::ActiveTexture(GL_TEXTURE0);
+        gl::BindTexture(GL_TEXTURE_2D, edgeColor_);
+        gl::BindVertexArray(skyVao_);
+        gl::DrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+        gl::BindTexture(GL_TEXTURE_2D, 0);
+        gl::BindVertexArray(0);
+        gl::UseProgram(0);
+        target_ = 0;
+    } else if (target_ != 0) {
         // Resolve the samples into the window; the UI is drawn on top of that.
         gl::BindFramebuffer(GL_READ_FRAMEBUFFER, target_);
         gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -653,7 +842,8 @@ void SceneRenderer::Draw(World& world, glm::ivec2 size) {
     }
 }
 
-unsigned SceneRenderer::MultisampleTarget(glm::ivec2 size) {
+unsigned SceneRenderer::ViewTarget(glm::ivec2 size) {
+    if (smoothEdges_) return EdgeTarget(size);
     if (samples_ <= 1) return 0;
     if (msaaFbo_ != 0 && size == msaaSize_) return msaaFbo_;
     if (msaaFbo_ == 0) {
@@ -685,6 +875,39 @@ unsigned SceneRenderer::MultisampleTarget(glm::ivec2 size) {
     return msaaFbo_;
 }
 
+unsigned SceneRenderer::EdgeTarget(glm::ivec2 size) {
+    if (edgeFbo_ != 0 && size == edgeSize_) return edgeFbo_;
+    if (edgeFbo_ == 0) {
+        gl::GenFramebuffers(1, &edgeFbo_);
+        gl::GenTextures(1, &edgeColor_);
+        gl::GenRenderbuffers(1, &edgeDepth_);
+    }
+    gl::BindTexture(GL_TEXTURE_2D, edgeColor_);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   nullptr);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::BindTexture(GL_TEXTURE_2D, 0);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, edgeDepth_);
+    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, 0);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, edgeFbo_);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, edgeColor_, 0);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, edgeDepth_);
+    const bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        if (console_)
+            console_->Log("window: no framebuffer to smooth the edges in; drawing without");
+        smoothEdges_ = false;
+        return 0;
+    }
+    edgeSize_ = size;
+    return edgeFbo_;
+}
+
 void SceneRenderer::DrawView(World& world, const Camera& camera, glm::ivec4 rect, bool inset) {
     const Camera* cam = &camera;
     const glm::vec4 clear = cam->clearColor;
@@ -712,8 +935,16 @@ void SceneRenderer::DrawView(World& world, const Camera& camera, glm::ivec4 rect
     const bool shadows = shadowFbo_ != 0 && !cam->orthographic;
     const glm::mat4 lightViewProj = shadows ? SunViewProj(v, toSun) : glm::mat4(1.0f);
     const CullVolume sunVolume = CullVolume::FromViewProj(lightViewProj);
-    std::uint64_t casters = UploadInstances(CullVolume::FromViewProj(viewProj),
-                                            shadows ? &sunVolume : nullptr, cam->cullingMask);
+    // projection[1][1] is 1 / tan(half the field of view), or 1 / half the
+    // height of an orthographic view: either way px per metre at 1 m.
+    const float pixels = 0.5f * static_cast<float>(rect.w) * v.projection[1][1];
+    const ShapeDetail detail = cam->orthographic ? ShapeDetail::Orthographic(pixels)
+                                                 : ShapeDetail::Perspective(v.eye, pixels);
+    const ShapeDetail sunDetail =
+        ShapeDetail::Orthographic(static_cast<float>(kShadowSize) / (2.0f * kShadowReach));
+    std::uint64_t casters =
+        UploadInstances(CullVolume::FromViewProj(viewProj), detail, shadows ? &sunVolume : nullptr,
+                        sunDetail, cam->cullingMask);
     casters = HashWords(casters, &lightViewProj[0][0], sizeof lightViewProj);
     if (shadows) {
         if (inset) gl::Disable(GL_SCISSOR_TEST);
@@ -728,22 +959,24 @@ void SceneRenderer::DrawView(World& world, const Camera& camera, glm::ivec4 rect
         gl::Viewport(rect.x, rect.y, rect.z, rect.w);
     }
 
-    gl::UseProgram(shapeProgram_);
-    gl::UniformMatrix4fv(uShapeViewProj_, 1, GL_FALSE, &viewProj[0][0]);
-    gl::UniformMatrix4fv(uShapeLight_, 1, GL_FALSE, &lightViewProj[0][0]);
-    gl::Uniform3fv(uLightDir_, 1, &toSun[0]);
-    gl::Uniform3fv(uEye_, 1, &v.eye[0]);
-    gl::Uniform3fv(uSky_, 1, &skyLight[0]);
-    gl::Uniform3fv(uGround_, 1, &groundLight[0]);
-    gl::Uniform3fv(uSun_, 1, &sunLight[0]);
-    gl::Uniform1f(uShadows_, shadows ? 1.0f : 0.0f);
-    gl::Uniform1i(uShadowMap_, 0);
+    // Fog starts to tell at a third of the far clip and is thick at the far clip.
+    const float density = 2.2f / std::max(cam->farClip, 1.0f);
+    const glm::vec4 fog(horizon, density);
+    for (const ShapeProgram& sp : shapePrograms_) {
+        gl::UseProgram(sp.id);
+        gl::UniformMatrix4fv(sp.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+        gl::UniformMatrix4fv(sp.light, 1, GL_FALSE, &lightViewProj[0][0]);
+        gl::Uniform3fv(sp.lightDir, 1, &toSun[0]);
+        gl::Uniform3fv(sp.eye, 1, &v.eye[0]);
+        gl::Uniform3fv(sp.sky, 1, &skyLight[0]);
+        gl::Uniform3fv(sp.ground, 1, &groundLight[0]);
+        gl::Uniform3fv(sp.sun, 1, &sunLight[0]);
+        gl::Uniform1f(sp.shadows, shadows ? 1.0f : 0.0f);
+        gl::Uniform1i(sp.shadowMap, 0);
+        gl::Uniform4fv(sp.fog, 1, &fog[0]);
+    }
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, shadowTexture_);
-    // Fog starts to tell at a third of the far clip and is thick at the far clip.
-    float density = 2.2f / std::max(cam->farClip, 1.0f);
-    glm::vec4 fog(horizon, density);
-    gl::Uniform4fv(uFog_, 1, &fog[0]);
 
     gl::Enable(GL_CULL_FACE);
     DrawShapes(static_cast<std::size_t>(ShapePass::Opaque));
@@ -771,7 +1004,6 @@ void SceneRenderer::DrawView(World& world, const Camera& camera, glm::ivec4 rect
     }
 
     gl::DepthMask(GL_FALSE);
-    gl::UseProgram(shapeProgram_);
     gl::BindTexture(GL_TEXTURE_2D, shadowTexture_);
     DrawShapes(static_cast<std::size_t>(ShapePass::Blended));
     if (sprites_.size() > lineVertices_) {

@@ -34,6 +34,7 @@ CameraView ViewOf(const Camera& camera, float aspect);
 struct SceneStats {
     int shapes = 0;     // drawn this frame
     int drawCalls = 0;  // every pass, the shadow map's included
+    int triangles = 0;  // submitted by those draws
     int particles = 0;
     int lineSegments = 0;
     bool camera = false;  // a main camera was live
@@ -47,7 +48,8 @@ class SceneRenderer {
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Compiles the shaders and uploads the meshes; false with a console error.
-    // `samples` > 1 multisamples the 3D view (as far as the driver goes).
+    // `samples` > 1 multisamples the 3D view (as far as the driver goes); < 0
+    // chooses: 4 on a GPU, none but an edge-smoothing pass on software GL.
     bool Init(Console& console, int samples = 0);
     // Clears the window's framebuffer (`size` px) to the main camera's colour
     // and draws its view, multisampled in a framebuffer of its own and then
@@ -61,41 +63,64 @@ class SceneRenderer {
         glm::vec2 uv;  // x < 0: solid (lines), else a round sprite
         glm::vec4 color;
     };
-    struct Mesh {
-        unsigned vao = 0, vertices = 0, indices = 0, instances = 0;
+    static constexpr int kLevels = ShapeDetail::kLevels;
+    struct Level {  // one level of detail of a kind's unit mesh
+        unsigned vao = 0, vertices = 0, indices = 0;
         int indexCount = 0;
+    };
+    using Slices = std::array<std::array<std::size_t, kLevels>, ShapeBatches::kPasses + 2>;
+    struct Mesh {
+        std::array<Level, kLevels> levels{};  // only the first for shapes without slices
+        unsigned instances = 0;
         std::size_t capacity = 0;  // bytes of the instance buffer
-        // Each slice's first instance and count: the passes, then the casters.
-        std::array<std::size_t, ShapeBatches::kPasses + 1> first{}, count{};
+        // Each slice's first instance and count by level: the passes, then the
+        // closed casters and the mirrored ones.
+        Slices first{}, count{};
     };
 
-    static constexpr std::size_t kCasters = ShapeBatches::kPasses;  // the shadow pass's slice
+    // The shadow pass's slices: closed shapes, drawn from their sunny side
+    // only, and mirrored ones (inside out), drawn from both.
+    static constexpr std::size_t kCasters = ShapeBatches::kPasses;
+    static constexpr std::size_t kMirroredCasters = kCasters + 1;
     // One camera's view into `rect` (GL pixels: x, y from the bottom left, w,
     // h); an inset (scissored to its rectangle) leaves out lines and particles.
     void DrawView(World& world, const Camera& camera, glm::ivec4 rect, bool inset);
     // Returns a hash of the shadow casters uploaded, to tell when they moved.
-    std::uint64_t UploadInstances(const CullVolume& view, const CullVolume* sun, int layerMask);
-    void BindInstances(Mesh& m, std::size_t first);
-    void DrawShapes(std::size_t slice);  // a pass (ShapePass as a number) or kCasters
+    std::uint64_t UploadInstances(const CullVolume& view, const ShapeDetail& viewDetail,
+                                  const CullVolume* sun, const ShapeDetail& sunDetail,
+                                  int layerMask);
+    void BindInstances(const Mesh& m, int level, std::size_t first);
+    void DrawShapes(std::size_t slice);  // a pass (ShapePass as a number) or a casters slice
     void DrawShadowMap(const glm::mat4& lightViewProj);
     void DrawSky(const CameraView& v, const glm::mat4& viewProj, glm::vec3 horizon,
                  glm::vec3 zenith, glm::vec3 toSun);
     void BuildSprites(World& world, const CameraView& v);
     void DrawSprites(std::size_t first, std::size_t count);
-    // The multisampled framebuffer for a view of `size` px, made or resized
-    // as needed; 0 (the window's) without multisampling.
-    unsigned MultisampleTarget(glm::ivec2 size);
+    // The framebuffer the 3D view of `size` px is drawn into, made or resized
+    // as needed: the multisampled one, the edge-smoothing one, or 0 (the window's).
+    unsigned ViewTarget(glm::ivec2 size);
+    unsigned EdgeTarget(glm::ivec2 size);
 
     bool ready_ = false;
     Console* console_ = nullptr;
     int samples_ = 0;  // of the 3D view; 0 = drawn straight into the window
     unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
     glm::ivec2 msaaSize_{0};
+    bool smoothEdges_ = false;  // drawn into edgeFbo_, then smoothed into the window
+    unsigned edgeFbo_ = 0, edgeColor_ = 0, edgeDepth_ = 0, edgeProgram_ = 0;
+    int uEdgeColor_ = -1, uEdgeTexel_ = -1;
+    glm::ivec2 edgeSize_{0};
     unsigned target_ = 0;  // the framebuffer this frame's view is drawn into
-    unsigned shapeProgram_ = 0, spriteProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0;
-    int uShapeViewProj_ = -1, uLightDir_ = -1, uEye_ = -1, uFog_ = -1, uSpriteViewProj_ = -1;
-    int uShapeLight_ = -1, uSky_ = -1, uGround_ = -1, uSun_ = -1, uShadowMap_ = -1, uShadows_ = -1;
-    int uShadowLight_ = -1, uFaceEye_ = -1;
+    // The shapes' programs: fog per vertex, and per pixel for planes.
+    struct ShapeProgram {
+        unsigned id = 0;
+        int viewProj = -1, light = -1, lightDir = -1, eye = -1, sky = -1, ground = -1, sun = -1;
+        int shadowMap = -1, shadows = -1, faceEye = -1, fog = -1;
+    };
+    static constexpr std::size_t kPlaneProgram = 1;
+    std::array<ShapeProgram, 2> shapePrograms_{};
+    unsigned spriteProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0;
+    int uSpriteViewProj_ = -1, uShadowLight_ = -1;
     int uSkyInv_ = -1, uSkyEye_ = -1, uHorizon_ = -1, uZenith_ = -1, uSkySun_ = -1, uSkyGrid_ = -1;
     unsigned shadowFbo_ = 0, shadowTexture_ = 0, skyVao_ = 0;
     bool shadowKept_ = false;  // the depth map holds the casters of shadowHash_
@@ -103,6 +128,7 @@ class SceneRenderer {
     std::array<Mesh, ShapeBatches::kKinds> meshes_{};
     ShapeBatches batches_;
     std::vector<ShapeInstance> staging_;  // one kind's passes back to back
+    ShapeBatches::Levels levels_;         // one pass split by level, before staging
     unsigned spriteVao_ = 0, spriteBuffer_ = 0;
     std::size_t spriteCapacity_ = 0;
     std::vector<SpriteVertex> sprites_;

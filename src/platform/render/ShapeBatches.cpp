@@ -23,6 +23,12 @@ float Radius(const glm::mat4& m, float half) {
                    glm::length(glm::vec3(m[2])));
 }
 
+// Half the longest axis of the unit shape under `m`.
+float Extent(const glm::mat4& m, float half) {
+    return half * std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
+                            glm::length(glm::vec3(m[2]))});
+}
+
 }  // namespace
 
 CullVolume CullVolume::FromViewProj(const glm::mat4& m) {
@@ -44,6 +50,65 @@ bool CullVolume::Sees(glm::vec3 c, float radius) const {
     for (const glm::vec4& p : planes_)
         if (glm::dot(glm::vec3(p), c) + p.w < -radius) return false;
     return true;
+}
+
+ShapeDetail ShapeDetail::Perspective(glm::vec3 eye, float pixelsAtOneMetre) {
+    ShapeDetail d;
+    d.full_ = false;
+    d.perspective_ = true;
+    d.eye_ = eye;
+    d.scale_ = pixelsAtOneMetre;
+    return d;
+}
+
+ShapeDetail ShapeDetail::Orthographic(float pixelsPerMetre) {
+    ShapeDetail d;
+    d.full_ = false;
+    d.scale_ = pixelsPerMetre;
+    return d;
+}
+
+int ShapeDetail::Level(glm::vec3 centre, float extent) const {
+    if (full_) return 0;
+    float px = extent * scale_;
+    if (perspective_) {
+        const float distance = glm::length(centre - eye_);
+        if (distance <= extent) return 0;  // the eye is in it or right by it
+        px /= distance;
+    }
+    // A 16-sided outline strays from the circle by under half a pixel up to
+    // a radius of about 26 px, 10 sides up to 10 px, 6 sides up to 4 px;
+    // per-vertex light wants a little more than that.
+    if (px >= 20.0f) return 0;
+    if (px >= 6.0f) return 1;
+    if (px >= 0.5f) return 2;
+    return kDropped;
+}
+
+void ShapeBatches::AppendVisible(ShapeKind kind, ShapePass pass, const CullVolume& volume,
+                                 const ShapeDetail& detail, Levels& out, int layerMask) {
+    const auto k = static_cast<std::size_t>(kind), p = static_cast<std::size_t>(pass);
+    const auto& list = lists_[k][p];
+    const auto& bounds = bounds_[k][p];
+    const bool round = Round(kind);
+    picks_.clear();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Bounds& b = bounds[i];
+        if (!(b.layerBit & layerMask) || !volume.Sees(b.centre, b.radius)) continue;
+        int level = detail.Level(b.centre, b.extent);
+        if (level == ShapeDetail::kDropped) continue;
+        // Blended shapes keep one level, so one draw keeps them in order.
+        if (!round || pass == ShapePass::Blended) level = 0;
+        picks_.push_back({detail.Depth(b.centre), level, i});
+    }
+    if (pass == ShapePass::Blended)
+        std::stable_sort(picks_.begin(), picks_.end(),
+                         [](const Pick& a, const Pick& b) { return a.depth > b.depth; });
+    else
+        std::stable_sort(picks_.begin(), picks_.end(),
+                         [](const Pick& a, const Pick& b) { return a.depth < b.depth; });
+    for (const Pick& pick : picks_)
+        out[static_cast<std::size_t>(pick.level)].push_back(list[pick.index]);
 }
 
 void ShapeBatches::AppendVisible(ShapeKind kind, ShapePass pass, const CullVolume& volume,
@@ -68,7 +133,7 @@ void ShapeBatches::Collect(const ShapeSet* shapes) {
         const glm::mat4 world = s->transform().localToWorld();
         const glm::vec3 size = glm::max(s->size, glm::vec3(0.0f));
         ShapeInstance in;
-        float radius = 0;
+        float radius = 0, extent = 0;
         in.color = s->color;
         in.capsule = glm::vec2(0.0f);
         switch (s->shape) {
@@ -80,15 +145,18 @@ void ShapeBatches::Collect(const ShapeSet* shapes) {
                 in.model = world;
                 in.capsule = {r, 0.5f * std::max(size.y, size.x) - r};
                 radius = Radius(world, in.capsule.x + in.capsule.y);
+                extent = Extent(world, in.capsule.x + in.capsule.y);
                 break;
             }
             case ShapeKind::Plane:
                 in.model = glm::scale(world, {size.x, 1.0f, size.z});
                 radius = Radius(glm::scale(world, {size.x, 0.0f, size.z}), 0.5f);
+                extent = Extent(in.model, 0.5f);
                 break;
             default:
                 in.model = glm::scale(world, size);
                 radius = Radius(in.model, 0.5f);
+                extent = Extent(in.model, 0.5f);
                 break;
         }
         const glm::mat3 n = NormalMatrix(in.model);
@@ -104,7 +172,7 @@ void ShapeBatches::Collect(const ShapeSet* shapes) {
         lists_[k][p].push_back(in);
         const int layer = s->object().layer();
         const int bit = layer >= 0 && layer < 32 ? static_cast<int>(1u << layer) : 0;
-        bounds_[k][p].push_back({glm::vec3(world[3]), radius, bit});
+        bounds_[k][p].push_back({glm::vec3(world[3]), radius, extent, bit});
         ++count_;
     }
 }

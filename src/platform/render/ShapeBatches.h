@@ -35,10 +35,42 @@ class CullVolume {
     std::array<glm::vec4, 6> planes_{};
 };
 
+// How finely a view needs a shape drawn, from how many pixels its bounding
+// radius covers: round shapes get fewer slices as they shrink on screen and
+// shapes under a pixel are not drawn at all. Boxes, planes and wedges have
+// one level.
+class ShapeDetail {
+  public:
+    static constexpr int kLevels = 3;
+    static constexpr int kDropped = -1;
+    // Slices around a round shape at each level, finest first.
+    static constexpr std::array<int, kLevels> kSlices{16, 10, 6};
+
+    // A perspective view from `eye`, `pixelsAtOneMetre` px for a metre seen
+    // 1 m away (half the viewport height over tan of half the field of view).
+    static ShapeDetail Perspective(glm::vec3 eye, float pixelsAtOneMetre);
+    // An orthographic view (the sun's depth map, a top-down minimap).
+    static ShapeDetail Orthographic(float pixelsPerMetre);
+    // Everything at the finest level, nothing dropped.
+    static ShapeDetail Full() { return {}; }
+
+    // The level for a shape at `centre` reaching `extent` m from it along its
+    // longest axis, or kDropped when that is under half a pixel.
+    int Level(glm::vec3 centre, float extent) const;
+    // Distance from the eye, for sorting; 0 for orthographic views.
+    float Depth(glm::vec3 centre) const { return perspective_ ? glm::length(centre - eye_) : 0.0f; }
+
+  private:
+    bool full_ = true, perspective_ = false;
+    glm::vec3 eye_{0.0f};
+    float scale_ = 0;  // px per metre, at 1 m for a perspective view
+};
+
 class ShapeBatches {
   public:
     static constexpr int kKinds = 7;
     static constexpr int kPasses = 3;
+    using Levels = std::array<std::vector<ShapeInstance>, ShapeDetail::kLevels>;
 
     // Rebuilds every list from the live shapes; shapes with alpha 0 are left out.
     void Collect(const ShapeSet* shapes);
@@ -50,15 +82,31 @@ class ShapeBatches {
     // objects whose layer is in `layerMask` (bit n = layer n).
     void AppendVisible(ShapeKind kind, ShapePass pass, const CullVolume& volume,
                        std::vector<ShapeInstance>& out, int layerMask = ~0) const;
+    // The same split by `detail` into out[level] (appended); sub-pixel shapes
+    // are left out. Opaque and two-sided shapes come nearest first, so the
+    // depth test spares the pixels behind them; blended ones farthest first.
+    void AppendVisible(ShapeKind kind, ShapePass pass, const CullVolume& volume,
+                       const ShapeDetail& detail, Levels& out, int layerMask = ~0);
+    static bool Round(ShapeKind kind) {
+        return kind == ShapeKind::Sphere || kind == ShapeKind::Capsule ||
+               kind == ShapeKind::Cylinder || kind == ShapeKind::Cone;
+    }
 
   private:
     struct Bounds {
         glm::vec3 centre;
         float radius;  // m, of a sphere holding the whole shape
+        float extent;  // m, half its longest axis: how big it looks
         int layerBit;  // 1 << the object's layer
     };
     std::array<std::array<std::vector<ShapeInstance>, kPasses>, kKinds> lists_;
     std::array<std::array<std::vector<Bounds>, kPasses>, kKinds> bounds_;  // beside lists_
+    struct Pick {
+        float depth;
+        int level;
+        std::size_t index;
+    };
+    std::vector<Pick> picks_;  // scratch of the split, kept for its capacity
     int count_ = 0;
 };
 

@@ -55,7 +55,9 @@ void Plane(ShapeMeshData& m) {
 // Rings of a UV sphere of `radius` from the top pole down; `cap` marks the
 // hemispheres of a capsule (the equator ring is made twice, once for each).
 void Sphere(ShapeMeshData& m, float radius, int slices, bool capsule) {
-    const int stacks = std::max(2, slices / 2) & ~1;  // even, so a ring sits on the equator
+    // Even, so a ring sits on the equator; rounded up, so six slices still
+    // make a ball and not a spinning top.
+    const int stacks = (std::max(2, slices / 2) + 1) & ~1;
     std::vector<int> ringStart;
     std::vector<float> ringCap;
     for (int i = 0; i <= stacks; ++i) {

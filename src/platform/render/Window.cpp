@@ -346,9 +346,9 @@ class Loop {
         const SceneStats& s = renderer_.stats();
         console_.Logf(
             "bench: {} frames at {}x{}: mean {:.2f} ms, min {:.2f}, median {:.2f}, p90 {:.2f}, "
-            "p99 {:.2f}, max {:.2f}; {} draw calls for {} shapes",
+            "p99 {:.2f}, max {:.2f}; {} draw calls for {} shapes, {} triangles",
             t.size(), size.x, size.y, sum / static_cast<double>(t.size()), t.front(), at(0.5),
-            at(0.9), at(0.99), t.back(), s.drawCalls, s.shapes);
+            at(0.9), at(0.99), t.back(), s.drawCalls, s.shapes, s.triangles);
         console_.Logf(
             "bench: median game step {:.2f} ms, 3D view {:.2f} ms, the rest (UI, swap) {:.2f} ms; "
             "{:.2f} ms of CPU a frame over all threads",

@@ -39,7 +39,8 @@ struct WindowOptions {
     double afterSeconds = 3.0;       // s the world has stepped (unscaled) before the screenshot
     int width = 1280, height = 720;  // px, the window's starting size
     bool vsync = true;
-    int msaa = 4;         // samples per pixel; 0 or 1 = none (also the fallback without it)
+    int msaa =
+        -1;  // samples per pixel; 0 or 1 = none; < 0: 4 on a GPU, edge smoothing on software GL
     int benchFrames = 0;  // > 0: time that many frames (after a warm-up), print them, close
     std::vector<WindowAction> actions;  // in any order; each runs once when its time comes
     std::string title = "dogsim";

@@ -63,6 +63,47 @@ TEST(PhysicsSync, MovesThroughAnAncestorAndInsideASleepingBodyAreTakenIn) {
     EXPECT_EQ(Hit(physics, {4.6f, 20, 0}), "Lid");
 }
 
+// Colliders and bodies whose transforms stay put are compared by their field
+// bytes alone: a written field, a different collider and a move asked for
+// before a query sync must all still be taken in.
+TEST(PhysicsSync, FieldsWrittenOnStillCollidersAndMovesAskedBeforeASyncAreTakenIn) {
+    TestWorld tw(Register);
+    tw.Load(kScene);
+    auto& physics = tw.world.System<PhysicsWorld>();
+    tw.StepSeconds(3);
+    auto& crate = tw.Get<Rigidbody>("Crate");
+    ASSERT_TRUE(crate.IsSleeping());
+    EXPECT_EQ(Hit(physics, {-5, 20, 2}), "Ground");
+    EXPECT_EQ(Hit(physics, {6.4f, 20, 0}), "Ground");
+
+    tw.Get<BoxCollider>("Post/Sign").size = {1, 1, 5};
+    tw.Get<BoxCollider>("Crate").size = {3, 1, 3};
+    tw.Step(3);
+    EXPECT_EQ(Hit(physics, {-5, 20, 2}), "Sign");
+    EXPECT_EQ(Hit(physics, {6.4f, 20, 0}), "Crate");
+
+    tw.Get<BoxCollider>("Post/Sign").isTrigger = true;  // a volume now: rays pass it
+    tw.Step(3);
+    EXPECT_EQ(Hit(physics, {-5, 20, 2}), "Ground");
+
+    // The crate's one collider goes and a sphere takes its place.
+    tw.Get<BoxCollider>("Crate").SetEnabled(false);
+    tw.Obj("Crate").AddComponent<SphereCollider>().radius = 0.5f;
+    tw.Step(3);
+    EXPECT_EQ(Hit(physics, {6.4f, 20, 0}), "Ground");
+    EXPECT_EQ(Hit(physics, {5, 20, 0.4f}), "Crate");
+    tw.Get<SphereCollider>("Crate").radius = 1.6f;
+    tw.Step(3);
+    EXPECT_EQ(Hit(physics, {6.4f, 20, 0}), "Crate");
+
+    crate.Sleep();
+    crate.MovePosition({5, 0.5f, 8});
+    physics.SyncTransforms();
+    physics.Simulate(0.02f);
+    EXPECT_NEAR(tw.Obj("Crate").transform().position().z, 8.0f, 0.05f);
+    EXPECT_EQ(Hit(physics, {5, 20, 8}), "Crate");
+}
+
 // A contact ends silently when a collider goes; the volume must then forget
 // exactly that contact, however often the pair comes and goes.
 TEST(PhysicsSync, ContactsOfRemovedCollidersAreForgottenWithoutAnExit) {

@@ -2,6 +2,8 @@
 #if DOG_HAS_RENDER
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/ShapeBatches.h"
@@ -121,6 +123,74 @@ TEST_F(ShapeBatchesTest, AppendVisibleKeepsShapesReachingIntoTheVolume) {
     batches.AppendVisible(ShapeKind::Box, ShapePass::Opaque, CullVolume::FromViewProj(nearer), out);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].color, glm::vec4(1, 0, 0, 1));
+}
+
+// Round shapes get fewer slices as they shrink on screen; under half a pixel
+// they are not drawn. 1000 px for a metre at 1 m: a ball reaching 0.5 m is 500 px at
+// 1 m, 20 px at 25 m, 6 px at about 83 m.
+TEST(ShapeDetail, LevelFollowsTheRadiusOnScreen) {
+    const ShapeDetail d = ShapeDetail::Perspective(glm::vec3(0), 1000.0f);
+    struct Case {
+        float distance, radius;
+        int level;
+    };
+    for (const Case& c : {Case{1, 0.5f, 0}, Case{24, 0.5f, 0}, Case{26, 0.5f, 1}, Case{80, 0.5f, 1},
+                          Case{90, 0.5f, 2}, Case{900, 0.5f, 2},
+                          Case{1100, 0.5f, ShapeDetail::kDropped}, Case{0.2f, 0.5f, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.radius << " m at " << c.distance << " m");
+        EXPECT_EQ(d.Level({0, 0, c.distance}, c.radius), c.level);
+    }
+    const ShapeDetail sun = ShapeDetail::Orthographic(17.0f);  // px per metre, any distance
+    EXPECT_EQ(sun.Level({0, 0, 500}, 2.0f), 0);
+    EXPECT_EQ(sun.Level({0, 0, 5}, 0.2f), 2);
+    EXPECT_EQ(sun.Level({0, 0, 5}, 0.02f), ShapeDetail::kDropped);
+    EXPECT_EQ(ShapeDetail::Full().Level({0, 0, 1e6f}, 1e-4f), 0);
+}
+
+// A row of balls and crates along +z from a camera at the origin: the split
+// by level keeps the near ones fine, coarsens the far ones, drops the specks,
+// and hands each level on nearest first (blended: farthest first).
+TEST(ShapeBatchesDetail, SplitsByLevelAndSortsByDistance) {
+    TestWorld tw{[](TypeRegistry& r) { RegisterShapes(r); }};
+    std::string objects;
+    auto add = [&](const char* shape, float z, float alpha) {
+        if (!objects.empty()) objects += ",";
+        objects += R"({"position": [0, 0, )" + std::to_string(z) +
+                   R"(], "components": [{"type": "MeshShape", "shape": ")" + shape +
+                   R"(", "color": [1, 1, 1, )" + std::to_string(alpha) + "]}]}";
+    };
+    // Given farthest first, so the order out is the sort's doing.
+    for (float z : {5000.0f, 200.0f, 30.0f, 3.0f, 10.0f}) {
+        add("Sphere", z, 1);
+        add("Box", z, 1);
+        add("Sphere", z, 0.5f);
+    }
+    tw.Load(R"({"objects": [)" + objects + "]}");
+    ShapeBatches batches;
+    batches.Collect(tw.world.FindSystem<ShapeSet>());
+    const glm::mat4 viewProj = glm::perspectiveLH_NO(glm::radians(60.0f), 1.0f, 0.3f, 10000.0f) *
+                               glm::lookAtLH(glm::vec3(0), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
+    const CullVolume volume = CullVolume::FromViewProj(viewProj);
+    const ShapeDetail detail = ShapeDetail::Perspective(glm::vec3(0), 500.0f);
+    auto zs = [](const std::vector<ShapeInstance>& list) {
+        std::vector<float> out;
+        for (const ShapeInstance& in : list) out.push_back(in.model[3].z);
+        return out;
+    };
+    // A unit ball reaches 0.5 m: 250 px at 1 m, 8 px at 30 m, 1.25 px at 200 m.
+    ShapeBatches::Levels balls;
+    batches.AppendVisible(ShapeKind::Sphere, ShapePass::Opaque, volume, detail, balls);
+    EXPECT_EQ(zs(balls[0]), (std::vector<float>{3, 10}));
+    EXPECT_EQ(zs(balls[1]), (std::vector<float>{30}));
+    EXPECT_EQ(zs(balls[2]), (std::vector<float>{200}));  // the 5 km one is under a pixel
+    ShapeBatches::Levels crates;
+    batches.AppendVisible(ShapeKind::Box, ShapePass::Opaque, volume, detail, crates);
+    EXPECT_EQ(zs(crates[0]), (std::vector<float>{3, 10, 30, 200})) << "a box has one level";
+    EXPECT_TRUE(crates[1].empty() && crates[2].empty());
+    ShapeBatches::Levels bubbles;
+    batches.AppendVisible(ShapeKind::Sphere, ShapePass::Blended, volume, detail, bubbles);
+    EXPECT_EQ(zs(bubbles[0]), (std::vector<float>{200, 30, 10, 3}))
+        << "see-through shapes blend back to front, in one draw";
 }
 
 }  // namespace

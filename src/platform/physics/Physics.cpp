@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/TypeRegistry.h"
@@ -996,10 +997,11 @@ void Impl::Unwatch(BodyRec& b) {
 }
 
 namespace {
+// Only for the exact kinds: a subclass could shape itself from fields of its own.
 template <class T>
 std::size_t FieldBytes(const Collider& c) {
-    auto* t = dynamic_cast<const T*>(&c);
-    if (!t) return 0;
+    if (typeid(c) != typeid(T)) return 0;
+    auto* t = static_cast<const T*>(&c);
     return static_cast<std::size_t>(reinterpret_cast<const char*>(t) + sizeof(T) -
                                     reinterpret_cast<const char*>(&c.isTrigger));
 }

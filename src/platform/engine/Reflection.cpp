@@ -234,6 +234,7 @@ SceneObject* ReadRef(const json& in, LoadContext& ctx, std::string& component) {
     }
     LoadContext::Step s(ctx, "ref");
     std::string id = ReadString(in["ref"], ctx);
+    if (ctx.remap) ctx.remap->Map(id);
     auto it = ctx.ids.find(id);
     if (it == ctx.ids.end()) ctx.Fail("no object with id '" + id + "' in this file");
     return it->second;

@@ -46,6 +46,13 @@ class LoadError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Inside a template instance the ids a reference names are the template's
+// own; the instance renames them to its copies.
+struct IdRemap {
+    virtual ~IdRemap() = default;
+    virtual void Map(std::string& id) const = 0;
+};
+
 class LoadContext {
   public:
     LoadContext(const TypeRegistry& registry, std::string file)
@@ -55,6 +62,8 @@ class LoadContext {
     std::string file;
     // Ids of the file being read; filled before any field is read.
     std::unordered_map<std::string, SceneObject*> ids;
+    // While reading a template instance's own values (null elsewhere).
+    const IdRemap* remap = nullptr;
     // Templates by name, for template fields; empty result = unknown name.
     std::function<std::shared_ptr<SceneObject>(std::string_view)> findTemplate;
 

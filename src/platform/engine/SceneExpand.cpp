@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -119,10 +120,25 @@ class Expander {
             inTemplates_ = false;
         }
         if (out["templates"].empty()) out.erase("templates");
+        if (origins_) origins_->templates = std::move(expanded_);
         return out;
     }
 
   private:
+    struct SiteStep {
+        std::string key;
+        std::size_t index = 0;
+        bool isIndex = false;
+    };
+    using Site = std::vector<SiteStep>;
+    struct Plan {
+        std::vector<Site> refs;  // each ends at the string to rename
+        bool hasValues = false;
+        bool hasTargets = false;           // a binding names one of its ids
+        std::vector<const json*> objects;  // the tree's objects, root first, in tree order
+        std::shared_ptr<SceneTemplateIds> ids;
+    };
+
     // A scene or an included part: its templates, objects and includes.
     void Part(const json& doc, const std::string& file, const Scope* outer, json& into, int depth,
               bool isScene) {
@@ -403,7 +419,6 @@ class Expander {
         }
         const json& base = Expanded(name, *src, depth + 1);
         const Plan& plan = PlanFor(base);
-        json tree = base;
 
         std::string prefix;
         if (j.contains("idPrefix")) {
@@ -415,6 +430,9 @@ class Expander {
         } else {
             prefix = "~" + std::to_string(++privatePrefixes_);
         }
+        if (origins_ && templateStack_.empty())
+            if (auto node = Direct(j, base, plan, prefix)) return std::move(*node);
+        json tree = base;
         // Inner ids move under the prefix; the root takes the instance's id.
         std::unordered_map<std::string, std::string> ids;
         Rename(tree, prefix, ids, true, j);
@@ -436,6 +454,103 @@ class Expander {
         }
         Compact(tree);
         return tree;
+    }
+
+    // An instance for the stager to build from the template's tree, without
+    // copying it: the instance's keys, its renames and its overrides. Null
+    // where the copy is needed (values to substitute, added components or
+    // children, binding targets, renaming overrides) or an override is wrong
+    // (the copy then names the error).
+    std::optional<json> Direct(const json& j, const json& base, const Plan& plan,
+                               const std::string& prefix) {
+        if (plan.hasValues || plan.hasTargets) return std::nullopt;
+        for (const char* k : {"components", "children", "include"})
+            if (j.contains(k)) return std::nullopt;
+        if (sawValueRef_ && HasValueRef(j)) return std::nullopt;  // no file read so far has one
+        SceneInstance inst;
+        inst.tree = &base;
+        inst.ids = plan.ids;
+        inst.prefix = prefix;
+        if (auto id = j.find("id"); id != j.end() && id->is_string()) {
+            inst.hasId = true;
+            inst.id = id->get<std::string>();
+        }
+        json node = json::object();
+        // Copied, not taken: the copy below still reads them if an override is wrong.
+        for (auto& [k, v] : j.items())
+            if (kOverridableObjectKeys.contains(k) || k == "id" || k == "persistent") node[k] = v;
+        if (j.contains("id") && !j.contains("name")) node["name"] = j["id"];
+        node["$at"] = At();
+        std::map<std::uint32_t, json> objects;
+        std::map<std::pair<std::uint32_t, std::uint32_t>, SceneInstance::Component> components;
+        if (auto all = j.find("overrides"); all != j.end()) {
+            LoadContext::Step s(ctx_, "overrides");
+            if (!all->is_object()) return std::nullopt;
+            for (auto& [path, ov] : all->items()) {
+                LoadContext::Step p(ctx_, path);
+                const json* target = FindInner(const_cast<json&>(base), path);
+                if (!target || !ov.is_object()) return std::nullopt;
+                const auto object = static_cast<std::uint32_t>(
+                    std::find(plan.objects.begin(), plan.objects.end(), target) -
+                    plan.objects.begin());
+                for (auto& [key, value] : ov.items()) {
+                    LoadContext::Step k(ctx_, key);
+                    if (key == "addComponents" || key == "name") return std::nullopt;
+                    if (kOverridableObjectKeys.contains(key)) {
+                        json& layer = object == 0 ? node : objects[object];
+                        layer[key] = value;
+                        layer["$over"][key] = At();
+                        continue;
+                    }
+                    auto c = DirectComponent(*target, key, value);
+                    if (!c) return std::nullopt;
+                    auto& layer = components[{object, *c}];
+                    layer.object = object;
+                    layer.component = *c;
+                    for (auto& [f, v] : value.items()) {
+                        LoadContext::Step e(ctx_, f);
+                        layer.fields[f] = v;
+                        layer.over[f] = At();
+                    }
+                }
+            }
+        }
+        for (auto& [i, layer] : objects) inst.objects.emplace_back(i, std::move(layer));
+        for (auto& [i, layer] : components) inst.components.push_back(std::move(layer));
+        node["$inst"] = origins_->instances.size();
+        origins_->instances.push_back(std::move(inst));
+        return node;
+    }
+
+    // Which of `target`'s components an override names, when all is well.
+    std::optional<std::uint32_t> DirectComponent(const json& target, const std::string& key,
+                                                 const json& fields) const {
+        std::string type = key;
+        int nth = 0;
+        if (auto hash = key.find('#'); hash != std::string::npos) {
+            type = key.substr(0, hash);
+            try {
+                nth = std::stoi(key.substr(hash + 1));
+            } catch (const std::exception&) {
+                return std::nullopt;
+            }
+            if (nth < 1) return std::nullopt;
+        }
+        const TypeInfo* info = registry_.Find(type);
+        if (!info || !info->isComponent || !fields.is_object()) return std::nullopt;
+        std::vector<std::uint32_t> matches;
+        if (auto cs = target.find("components"); cs != target.end())
+            for (std::size_t i = 0; i < cs->size(); ++i)
+                if (auto t = (*cs)[i].find("type"); t != (*cs)[i].end() && t->is_string() &&
+                                                    t->get_ref<const std::string&>() == type)
+                    matches.push_back(static_cast<std::uint32_t>(i));
+        if (matches.empty() || (nth == 0 && matches.size() > 1) ||
+            nth > static_cast<int>(matches.size()))
+            return std::nullopt;
+        for (auto& [f, v] : fields.items())
+            if ((f != "enabled" && !info->Field(f)) || DepthOf(v, kMaxSceneDepth) >= kMaxSceneDepth)
+                return std::nullopt;
+        return matches[nth == 0 ? 0 : nth - 1];
     }
 
     void Rename(json& o, const std::string& prefix,
@@ -462,10 +577,10 @@ class Expander {
         if (v.is_object()) {
             if (v.contains("$value")) return true;
             for (auto& e : v)
-                if (HasValueRef(e)) return true;
+                if (e.is_structured() && HasValueRef(e)) return true;
         } else if (v.is_array()) {
             for (auto& e : v)
-                if (HasValueRef(e)) return true;
+                if (e.is_structured() && HasValueRef(e)) return true;
         }
         return false;
     }
@@ -560,17 +675,6 @@ class Expander {
     // references and binding targets name one of its own ids (each copy
     // renames those and nothing else, so the walk over every value is done
     // once, not once per instance), and whether it holds "$value"s.
-    struct SiteStep {
-        std::string key;
-        std::size_t index = 0;
-        bool isIndex = false;
-    };
-    using Site = std::vector<SiteStep>;
-    struct Plan {
-        std::vector<Site> refs;  // each ends at the string to rename
-        bool hasValues = false;
-    };
-
     const Plan& PlanFor(const json& base) {
         if (auto it = plans_.find(&base); it != plans_.end()) return it->second;
         Plan plan;
@@ -579,7 +683,25 @@ class Expander {
         OwnIds(base, own);
         Site at;
         FindRefs(base, own, at, plan.refs);
+        for (auto& site : plan.refs)
+            plan.hasTargets = plan.hasTargets || site.back().key == "target";
+        ListObjects(base, plan.objects);
+        plan.ids = std::make_shared<SceneTemplateIds>();
+        plan.ids->own.insert(own.begin(), own.end());
+        plan.ids->objects = static_cast<std::uint32_t>(plan.objects.size());
+        if (auto id = base.find("id"); id != base.end() && id->is_string()) {
+            plan.ids->rootId = id->get<std::string>();
+            for (std::size_t i = 1; i < plan.objects.size(); ++i)
+                if (auto o = plan.objects[i]->find("id"); o != plan.objects[i]->end() && *o == *id)
+                    plan.ids->rootIdTwice = true;
+        }
         return plans_.emplace(&base, std::move(plan)).first->second;
+    }
+
+    static void ListObjects(const json& o, std::vector<const json*>& out) {
+        out.push_back(&o);
+        if (auto c = o.find("children"); c != o.end())
+            for (auto& child : *c) ListObjects(child, out);
     }
 
     static void OwnIds(const json& o, std::set<std::string, std::less<>>& own) {
@@ -791,6 +913,30 @@ json ExpandScene(const TypeRegistry& registry, json&& doc, const std::string& fi
                  SceneOrigins* origins) {
     json mine = std::move(doc);
     return Expander(registry, library, file, included, origins).Document(mine, true);
+}
+
+const json* SceneInstance::ObjectLayer(std::uint32_t object) const {
+    auto it = std::lower_bound(objects.begin(), objects.end(), object,
+                               [](auto& e, std::uint32_t o) { return e.first < o; });
+    return it != objects.end() && it->first == object ? &it->second : nullptr;
+}
+
+const SceneInstance::Component* SceneInstance::ComponentLayer(std::uint32_t object,
+                                                              std::uint32_t component) const {
+    auto it = std::lower_bound(
+        components.begin(), components.end(), std::make_pair(object, component),
+        [](auto& e, auto key) { return std::make_pair(e.object, e.component) < key; });
+    return it != components.end() && it->object == object && it->component == component ? &*it
+                                                                                        : nullptr;
+}
+
+void SceneInstance::Map(std::string& name) const {
+    if (!ids->own.contains(name)) return;
+    // As the copy's renaming does: the root takes the instance's id.
+    if (hasId && name == ids->rootId && !ids->rootIdTwice)
+        name = id;
+    else if (!prefix.empty())
+        name = prefix + "/" + name;
 }
 
 bool SceneOrigins::Read(const json& at, std::string& file, std::string& path) const {

@@ -20,10 +20,21 @@
 // Every expanded object and component carries "$at": [file, JSON path] so
 // the stager's errors name where the content was written; overridden fields
 // carry theirs in "$over". StripOrigins removes both (scenes flatten).
+//
+// For a loader (origins given) most instances are not copied: the object
+// standing for one holds "$inst", and the stager builds it from the
+// template's tree with the renames and overrides laid on top (SceneInstance),
+// which is what the copy would have built. The copy stays where it is needed:
+// inside templates, for "$value"s, added components or children, binding
+// targets into the template, renaming overrides and every override error.
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/Reflection.h"
@@ -43,6 +54,39 @@ inline constexpr int kMaxSceneDepth = 256;
 // hands one in and "$at" / "$over" entries become indices into `entries`
 // (small numbers cost nothing to build and free, where a [file, path] array
 // for every object and component costs more than the object itself).
+// A template's own ids, for the references its instances rename.
+struct SceneTemplateIds {
+    std::unordered_set<std::string> own;
+    std::string rootId;         // the root's, when it has one
+    bool rootIdTwice = false;   // another object of the template has it too
+    std::uint32_t objects = 0;  // objects in the tree
+};
+
+// A prefab instance the stager builds straight from its template's expanded
+// tree (no copy of it is made): the instance's renames and overrides, laid
+// over the template as it is read. Inner objects are numbered in tree order
+// (the root is 0); the instance's own keys and root overrides are in the
+// object that stands for it, {"$inst": N, "$at": ..., "position": ...}.
+struct SceneInstance : IdRemap {
+    const json* tree = nullptr;  // kept in SceneOrigins::templates
+    std::shared_ptr<const SceneTemplateIds> ids;
+    std::string prefix;
+    std::string id;  // the instance's own id (hasId)
+    bool hasId = false;
+    // Overridden object keys of inner objects: {"tag": ..., "$over": {"tag": origin}}.
+    std::vector<std::pair<std::uint32_t, json>> objects;  // by object, ascending
+    struct Component {
+        std::uint32_t object = 0, component = 0;  // the component's index on its object
+        json fields = json::object();             // {"speed": 3}
+        json over = json::object();               // {"speed": origin}
+    };
+    std::vector<Component> components;  // by object, then component, ascending
+
+    const json* ObjectLayer(std::uint32_t object) const;
+    const Component* ComponentLayer(std::uint32_t object, std::uint32_t component) const;
+    void Map(std::string& id) const override;
+};
+
 struct SceneOrigins {
     struct Entry {
         std::uint32_t file = 0;  // into files
@@ -52,6 +96,8 @@ struct SceneOrigins {
     std::vector<std::string> files;
     std::vector<Entry> entries;
     std::string paths;  // every entry's path, end to end (one buffer, not a string each)
+    std::vector<SceneInstance> instances;
+    std::map<const json*, json> templates;  // the trees instances are built from
     std::string_view PathOf(const Entry& e) const { return {paths.data() + e.path, e.pathSize}; }
     // The origin an "$at" / "$over" value names; false when it names none.
     bool Read(const json& at, std::string& file, std::string& path) const;

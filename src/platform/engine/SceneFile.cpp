@@ -1,10 +1,12 @@
 #include "platform/engine/SceneFile.h"
 
 #include <algorithm>
+#include <cassert>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/engine/SceneExpand.h"
 #include "platform/engine/World.h"
@@ -58,10 +60,14 @@ class OriginScope {
     }
     // Where one overridden key was written: `over` is the holder's "$over" (or null).
     OriginScope(const SceneOrigins* origins, LoadContext& ctx, const json* over,
-                std::string_view field)
+                std::string_view field, const json* over2 = nullptr)
         : ctx_(ctx) {
-        if (!over) return;
-        if (auto it = over->find(field); it != over->end()) Enter(origins, *it);
+        for (const json* o : {over, over2})
+            if (o)
+                if (auto it = o->find(field); it != o->end()) {
+                    Enter(origins, *it);
+                    return;
+                }
     }
     ~OriginScope() {
         if (!active_) return;
@@ -171,6 +177,36 @@ json ParseSceneFile(const std::filesystem::path& file) {
     return ParseStrict(text.str(), file.string());
 }
 
+// What staging an expanded scene did, kept to do it again without walking the
+// JSON: each object's plain state, each component's type, and which field read
+// which value (pointers into the kept document, in the order they were read).
+struct StagePlan {
+    static constexpr std::uint32_t kRoot = ~0u;
+    struct Object {
+        std::uint32_t parent = kRoot;  // index of an earlier object
+        bool hasId = false;
+        std::string id, name, tag;
+        int layer = 0;
+        bool active = true, persistent = false;
+        glm::vec3 position{0.0f}, scale{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        std::uint32_t components = 0;
+    };
+    struct Component {
+        const TypeInfo* type = nullptr;
+        bool enabled = true;
+        std::uint32_t fields = 0;
+    };
+    struct Field {
+        const FieldInfo* info;
+        const json* value;
+        const IdRemap* remap;  // an instance's, for its template's values
+    };
+    std::vector<Object> objects;
+    std::vector<Component> components;
+    std::vector<Field> fields;
+};
+
 // Two passes: build every object and component first, so that references in
 // the second pass (fields) can point anywhere in the file.
 class SceneStager {
@@ -207,10 +243,53 @@ class SceneStager {
         // over the keys finds them all, then they are read in a fixed order.
         if (!j.is_object()) ctx_.Fail("expected an object");
         const json* key[kObjectKeyCount] = {};
+        Scan(j, key);
+        if (key[kInst]) {
+            const SceneInstance* inst = nullptr;
+            if (origins_ && key[kInst]->is_number_unsigned() &&
+                key[kInst]->get<std::size_t>() < origins_->instances.size())
+                inst = &origins_->instances[key[kInst]->get<std::size_t>()];
+            if (!inst) ctx_.Fail("not an instance this scene was expanded with");
+            std::uint32_t next = 0;
+            return InstanceObject(*inst->tree, key, parent, *inst, next);
+        }
+        return Build(key, parent, nullptr);
+    }
+
+    static void Scan(const json& j, const json** key) {
         for (auto it = j.begin(); it != j.end(); ++it)
             if (int k = ObjectKey(it.key()); k >= 0) key[k] = &*it;
+    }
+
+    // An object of an instance's template, with what the instance lays over
+    // it (`layer`: its keys, or null).
+    SceneObject& InstanceObject(const json& t, const json* const* layer, SceneObject* parent,
+                                const SceneInstance& inst, std::uint32_t& next) {
+        if (!t.is_object()) ctx_.Fail("expected an object");
+        InstanceSite site{&inst, next++, nullptr, &next, nullptr};
+        const json* key[kObjectKeyCount] = {};
+        Scan(t, key);
+        site.templateId = key[kId];
+        site.over = key[kOver];
+        key[kOver] = nullptr;
+        if (layer)
+            for (int k = 0; k < kObjectKeyCount; ++k)
+                if (layer[k] && k != kInst) key[k] = layer[k];
+        return Build(key, parent, &site);
+    }
+
+    struct InstanceSite {
+        const SceneInstance* inst;
+        std::uint32_t index;     // the object's number in the template
+        const json* over;        // the template object's own "$over"
+        std::uint32_t* next;     // the next object's number
+        const json* templateId;  // the template object's id
+    };
+
+    SceneObject& Build(const json* const* key, SceneObject* parent, const InstanceSite* in) {
         OriginScope origin(origins_, ctx_, key[kAt]);
         const json* over = key[kOver];
+        const json* over2 = in ? in->over : nullptr;
         out_->all.push_back(std::make_unique<SceneObject>(world_, "Object"));
         SceneObject* o = out_->all.back().get();
         if (parent) {
@@ -221,19 +300,24 @@ class SceneStager {
             LoadContext::Step s(ctx_, "id");
             const json& v = *key[kId];
             if (!v.is_string()) codec::ReadString(v, ctx_);  // fails, naming what it found
-            const std::string& id = v.get_ref<const std::string&>();
+            const std::string& written = v.get_ref<const std::string&>();
+            // A template's own id moves under the instance's prefix; its name stays.
+            const bool renamed = in && key[kId] == in->templateId && !in->inst->prefix.empty();
+            const std::string& id = renamed ? in->inst->prefix + "/" + written : written;
             if (id.empty()) ctx_.Fail("an id cannot be empty");
             if (!ctx_.ids.emplace(id, o).second) ctx_.Fail("id '" + id + "' is used twice");
-            o->name_ = id;
+            o->name_ = in && key[kId] == in->templateId && !key[kName] ? written : id;
+            if (record_) recordedIds_.emplace_back(out_->all.size() - 1, id);
         }
-        Read(key[kName], over, "name", [&](const json& v) {
+        Read(key[kName], over, over2, "name", [&](const json& v) {
             if (v.is_string())
                 o->name_ = v.get_ref<const std::string&>();
             else
                 o->name_ = codec::ReadString(v, ctx_);
         });
-        Read(key[kTag], over, "tag", [&](const json& v) { o->tag_ = codec::ReadString(v, ctx_); });
-        Read(key[kLayer], over, "layer", [&](const json& v) {
+        Read(key[kTag], over, over2, "tag",
+             [&](const json& v) { o->tag_ = codec::ReadString(v, ctx_); });
+        Read(key[kLayer], over, over2, "layer", [&](const json& v) {
             if (v.is_string()) {
                 int l = LayerFromName(v.get_ref<const std::string&>());
                 if (l < 0) ctx_.Fail("unknown layer '" + v.get<std::string>() + "'");
@@ -243,31 +327,43 @@ class SceneStager {
                 if (o->layer_ < 0 || o->layer_ > 31) ctx_.Fail("a layer is 0..31");
             }
         });
-        Read(key[kActive], over, "active",
+        Read(key[kActive], over, over2, "active",
              [&](const json& v) { o->activeSelf_ = codec::ReadBool(v, ctx_); });
-        Read(key[kPersistent], over, "persistent",
+        Read(key[kPersistent], over, over2, "persistent",
              [&](const json& v) { o->persistent_ = codec::ReadBool(v, ctx_); });
-        Read(key[kPosition], over, "position",
+        Read(key[kPosition], over, over2, "position",
              [&](const json& v) { Codec<glm::vec3>::Read(o->transform_.localPosition, v, ctx_); });
-        Read(key[kRotation], over, "rotation",
+        Read(key[kRotation], over, over2, "rotation",
              [&](const json& v) { Codec<glm::quat>::Read(o->transform_.localRotation, v, ctx_); });
-        Read(key[kScale], over, "scale",
+        Read(key[kScale], over, over2, "scale",
              [&](const json& v) { Codec<glm::vec3>::Read(o->transform_.localScale, v, ctx_); });
-        Read(key[kComponents], over, "components", [&](const json& list) {
+        Read(key[kComponents], over, over2, "components", [&](const json& list) {
             if (!list.is_array()) ctx_.Fail("expected an array of components");
             o->components_.reserve(list.size());
             for (std::size_t i = 0; i < list.size(); ++i) {
                 LoadContext::Step e(ctx_, i);
-                NewComponent(*o, list[i]);
+                if (in)
+                    NewComponent(
+                        *o, list[i], in->inst,
+                        in->inst->ComponentLayer(in->index, static_cast<std::uint32_t>(i)));
+                else
+                    NewComponent(*o, list[i]);
             }
         });
         Tick();
-        Read(key[kChildren], over, "children", [&](const json& list) {
+        Read(key[kChildren], over, over2, "children", [&](const json& list) {
             if (!list.is_array()) ctx_.Fail("expected an array of objects");
             o->children_.reserve(list.size());
             for (std::size_t i = 0; i < list.size(); ++i) {
                 LoadContext::Step e(ctx_, i);
-                Object(list[i], o);
+                if (!in) {
+                    Object(list[i], o);
+                    continue;
+                }
+                const json* layer[kObjectKeyCount] = {};
+                const json* has = in->inst->ObjectLayer(*in->next);
+                if (has) Scan(*has, layer);
+                InstanceObject(list[i], has ? layer : nullptr, o, *in->inst, *in->next);
             }
         });
         return *o;
@@ -289,14 +385,41 @@ class SceneStager {
             const TypeInfo& type = p.component->type();
             void* self = type.fromComponent(p.component);
             const json* over = OverridesOf(*p.doc);
-            for (auto& [k, v] : p.doc->items()) {
-                if (k == "type" || k == "enabled" || k == "$at" || k == "$over") continue;
+            const std::size_t firstField = record_ ? record_->fields.size() : 0;
+            assert(!record_ || record_->components[n].type == &type);
+            auto read = [&](const std::string& k, const json& v, const json* from,
+                            const IdRemap* remap) {
+                if (k == "type" || k == "enabled" || k == "$at" || k == "$over") return;
                 LoadContext::Step s(ctx_, k);
-                OriginScope origin(origins_, ctx_, over, k);
+                OriginScope origin(origins_, ctx_, from, k);
                 const FieldInfo* f = type.Field(k);
                 if (!f) ctx_.Fail(type.name + " has no field '" + k + "'");
+                ctx_.remap = remap;
                 f->read(self, v, ctx_);
+                ctx_.remap = nullptr;
+                if (record_) record_->fields.push_back({f, &v, remap});
+            };
+            if (!p.layer) {
+                for (auto it = p.doc->begin(); it != p.doc->end(); ++it)
+                    read(it.key(), *it, over, p.inst);
+            } else {
+                // The template's fields and the instance's, in key order; the instance's win.
+                auto a = p.doc->begin(), b = p.layer->fields.begin();
+                const auto aEnd = p.doc->end(), bEnd = p.layer->fields.end();
+                while (a != aEnd || b != bEnd) {
+                    if (b == bEnd || (a != aEnd && a.key() < b.key())) {
+                        read(a.key(), *a, over, p.inst);
+                        ++a;
+                    } else {
+                        if (a != aEnd && a.key() == b.key()) ++a;
+                        read(b.key(), *b, &p.layer->over, nullptr);
+                        ++b;
+                    }
+                }
             }
+            if (record_)
+                record_->components[n].fields =
+                    static_cast<std::uint32_t>(record_->fields.size() - firstField);
             if (progress_ && n % 64 == 0)
                 progress_(0.5f +
                           0.5f * static_cast<float>(n) / static_cast<float>(pending_.size()));
@@ -308,6 +431,95 @@ class SceneStager {
     std::unique_ptr<StagedScene> Take() { return std::move(out_); }
     LoadContext& ctx() { return ctx_; }
 
+    // Keeps what this stage does in `plan` (call before Objects).
+    void Record(StagePlan& plan) { record_ = &plan; }
+    // Between Objects and Fields: every object and component as built so far
+    // (Fields then adds which field read which value).
+    void RecordObjects() {
+        StagePlan& plan = *record_;
+        std::unordered_map<const SceneObject*, std::uint32_t> index;
+        index.reserve(out_->all.size());
+        plan.objects.reserve(out_->all.size());
+        for (auto& owned : out_->all) {
+            const SceneObject& o = *owned;
+            StagePlan::Object r;
+            if (o.parent_) r.parent = index.at(o.parent_);
+            r.name = o.name_;
+            r.tag = o.tag_;
+            r.layer = o.layer_;
+            r.active = o.activeSelf_;
+            r.persistent = o.persistent_;
+            r.position = o.transform_.localPosition;
+            r.rotation = o.transform_.localRotation;
+            r.scale = o.transform_.localScale;
+            r.components = static_cast<std::uint32_t>(o.components_.size());
+            for (auto& c : o.components_) plan.components.push_back({c->type_, c->enabled_, 0});
+            index.emplace(&o, static_cast<std::uint32_t>(plan.objects.size()));
+            plan.objects.push_back(std::move(r));
+        }
+        for (auto& [i, id] : recordedIds_) {
+            plan.objects[i].hasId = true;
+            plan.objects[i].id = std::move(id);
+        }
+    }
+
+    // Stages what `plan` recorded: the same objects, components and field
+    // reads, with no JSON walked but the field values. Throws LoadError
+    // (without a useful path: the caller stages the usual way to name it).
+    void Replay(const StagePlan& plan, const std::function<void(float)>& progress) {
+        const std::size_t n = plan.objects.size();
+        out_->all.reserve(n);
+        ctx_.ids.reserve(n);
+        std::size_t ci = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const StagePlan::Object& r = plan.objects[i];
+            out_->all.push_back(std::make_unique<SceneObject>(world_, r.name));
+            SceneObject* o = out_->all.back().get();
+            if (r.parent == StagePlan::kRoot) {
+                out_->roots.push_back(o);
+            } else {
+                SceneObject* parent = out_->all[r.parent].get();
+                o->parent_ = parent;
+                parent->children_.push_back(o);
+            }
+            if (r.hasId && !ctx_.ids.emplace(r.id, o).second) ctx_.Fail("id used twice");
+            o->tag_ = r.tag;
+            o->layer_ = r.layer;
+            o->activeSelf_ = r.active;
+            o->persistent_ = r.persistent;
+            o->transform_.localPosition = r.position;
+            o->transform_.localRotation = r.rotation;
+            o->transform_.localScale = r.scale;
+            o->components_.reserve(r.components);
+            for (std::uint32_t k = 0; k < r.components; ++k) {
+                const StagePlan::Component& rc = plan.components[ci++];
+                auto c = rc.type->make();
+                c->object_ = o;
+                c->type_ = rc.type;
+                c->hooks_ = rc.type->hooks;
+                c->enabled_ = rc.enabled;
+                o->components_.push_back(std::move(c));
+            }
+            if (progress && i % 64 == 0)
+                progress(0.5f * static_cast<float>(i) / static_cast<float>(n));
+        }
+        std::size_t fi = 0;
+        ci = 0;
+        for (auto& o : out_->all)
+            for (auto& c : o->components_) {
+                const StagePlan::Component& rc = plan.components[ci++];
+                void* self = rc.type->fromComponent(c.get());
+                for (std::uint32_t k = 0; k < rc.fields; ++k, ++fi) {
+                    ctx_.remap = plan.fields[fi].remap;
+                    plan.fields[fi].info->read(self, *plan.fields[fi].value, ctx_);
+                }
+                ctx_.remap = nullptr;
+                if (progress && ci % 64 == 0)
+                    progress(0.5f + 0.5f * static_cast<float>(ci) /
+                                        static_cast<float>(plan.components.size()));
+            }
+    }
+
   private:
     struct Pending {
         Component* component;
@@ -315,6 +527,8 @@ class SceneStager {
         const nlohmann::json* origin;  // the component, when its "$at" names where it was read
         std::string path;              // otherwise
         std::string file;
+        const SceneInstance* inst;              // its template's values are renamed for it
+        const SceneInstance::Component* layer;  // what the instance overrides (or null)
     };
 
     // The keys of an expanded object the stager reads.
@@ -332,6 +546,7 @@ class SceneStager {
         kChildren,
         kAt,
         kOver,
+        kInst,
         kObjectKeyCount
     };
     static int ObjectKey(std::string_view k) {
@@ -344,7 +559,7 @@ class SceneStager {
             case 4:
                 return is("name", kName);
             case 5:
-                return k[0] == '$'   ? is("$over", kOver)
+                return k[0] == '$'   ? (k[1] == 'o' ? is("$over", kOver) : is("$inst", kInst))
                        : k[0] == 'l' ? is("layer", kLayer)
                                      : is("scale", kScale);
             case 6:
@@ -360,14 +575,15 @@ class SceneStager {
     }
 
     template <class F>
-    void Read(const json* value, const json* over, std::string_view key, F&& f) {
+    void Read(const json* value, const json* over, const json* over2, std::string_view key, F&& f) {
         if (!value) return;
         LoadContext::Step s(ctx_, key);
-        OriginScope origin(origins_, ctx_, over, key);
+        OriginScope origin(origins_, ctx_, over, key, over2);
         f(*value);
     }
 
-    void NewComponent(SceneObject& o, const json& j) {
+    void NewComponent(SceneObject& o, const json& j, const SceneInstance* inst = nullptr,
+                      const SceneInstance::Component* layer = nullptr) {
         OriginScope origin(origins_, ctx_, j, "$at");
         if (!j.is_object()) ctx_.Fail("expected a component object with a \"type\"");
         if (!j.contains("type")) ctx_.Fail("a component needs a \"type\"");
@@ -386,15 +602,20 @@ class SceneStager {
             o.components_.push_back(std::move(c));
         }
         Component& c = *o.components_.back();
-        if (auto it = j.find("enabled"); it != j.end()) {
+        if (auto it = layer ? layer->fields.find("enabled") : j.end();
+            layer && it != layer->fields.end()) {
+            LoadContext::Step s(ctx_, "enabled");
+            OriginScope over(origins_, ctx_, &layer->over, "enabled");
+            c.enabled_ = codec::ReadBool(*it, ctx_);
+        } else if (auto it = j.find("enabled"); it != j.end()) {
             LoadContext::Step s(ctx_, "enabled");
             OriginScope over(origins_, ctx_, OverridesOf(j), "enabled");
             c.enabled_ = codec::ReadBool(*it, ctx_);
         }
         if (origin.active())
-            pending_.push_back({&c, &j, &j, {}, {}});
+            pending_.push_back({&c, &j, &j, {}, {}, inst, layer});
         else
-            pending_.push_back({&c, &j, nullptr, ctx_.Path(), ctx_.file});
+            pending_.push_back({&c, &j, nullptr, ctx_.Path(), ctx_.file, inst, layer});
     }
 
     std::shared_ptr<SceneObject> FindTemplate(std::string_view name) {
@@ -429,12 +650,16 @@ class SceneStager {
         return library_ ? library_->Template(world_, name) : nullptr;
     }
 
-    static std::size_t CountObjects(const json& list) {
+    std::size_t CountObjects(const json& list) const {
         std::size_t n = 0;
         if (!list.is_array()) return 0;
         for (auto& o : list) {
             ++n;
-            if (o.is_object() && o.contains("children")) n += CountObjects(o["children"]);
+            if (!o.is_object()) continue;
+            if (o.contains("children")) n += CountObjects(o["children"]);
+            if (auto i = o.find("$inst"); origins_ && i != o.end() && i->is_number_unsigned() &&
+                                          i->get<std::size_t>() < origins_->instances.size())
+                n += origins_->instances[i->get<std::size_t>()].ids->objects - 1;
         }
         return n;
     }
@@ -456,6 +681,8 @@ class SceneStager {
     std::map<std::string, std::shared_ptr<SceneObject>, std::less<>> staged_;
     std::function<void(float)> progress_;
     std::size_t total_ = 0, done_ = 0;
+    StagePlan* record_ = nullptr;
+    std::vector<std::pair<std::size_t, std::string>> recordedIds_;  // object index, id
 };
 
 namespace {
@@ -463,10 +690,13 @@ namespace {
 std::unique_ptr<StagedScene> StageExpanded(World& world, const json& expanded,
                                            const SceneOrigins& origins, const std::string& file,
                                            SceneLibrary* library,
-                                           const std::function<void(float)>& progress) {
+                                           const std::function<void(float)>& progress,
+                                           StagePlan* record = nullptr) {
     auto t = expanded.find("templates");
     SceneStager stager(world, file, library, t == expanded.end() ? nullptr : &*t, &origins);
+    if (record) stager.Record(*record);
     stager.Objects(expanded["objects"], progress);
+    if (record) stager.RecordObjects();
     stager.Fields();
     if (progress) progress(1.0f);
     return stager.Take();
@@ -508,6 +738,9 @@ struct SceneLibrary::ExpandedScene {
     // Every file it was built from (the scene, its parts, the library's
     // templates), as it was when read.
     std::vector<std::pair<std::filesystem::path, FileStamp>> files;
+    // How it was staged the first time, to stage it again (set once).
+    mutable std::mutex planMutex;
+    mutable std::shared_ptr<const StagePlan> plan;
 
     bool Current(const TypeRegistry& r) const {
         if (registry != &r) return false;
@@ -637,7 +870,29 @@ std::unique_ptr<StagedScene> SceneLibrary::Stage(World& world, std::string_view 
     auto file = FileOf(name);
     if (file.empty()) throw LoadError("there is no scene named '" + std::string(name) + "'");
     auto expanded = ExpandedFor(world.registry(), name, file);
-    return StageExpanded(world, expanded->doc, expanded->origins, file.string(), this, progress);
+    std::shared_ptr<const StagePlan> plan;
+    {
+        std::lock_guard lock(expanded->planMutex);
+        plan = expanded->plan;
+    }
+    if (plan) {
+        auto t = expanded->doc.find("templates");
+        SceneStager stager(world, file.string(), this, t == expanded->doc.end() ? nullptr : &*t,
+                           &expanded->origins);
+        try {
+            stager.Replay(*plan, progress);
+            if (progress) progress(1.0f);
+            return stager.Take();
+        } catch (const LoadError&) {
+            // Staged the usual way below, so the error names where it was written.
+        }
+    }
+    auto record = std::make_shared<StagePlan>();
+    auto staged = StageExpanded(world, expanded->doc, expanded->origins, file.string(), this,
+                                progress, record.get());
+    std::lock_guard lock(expanded->planMutex);
+    if (!expanded->plan) expanded->plan = std::move(record);
+    return staged;
 }
 
 std::shared_ptr<SceneObject> SceneLibrary::Template(World& world, std::string_view name) {

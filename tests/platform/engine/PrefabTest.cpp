@@ -2,6 +2,11 @@
 // nesting, and the hostile documents that used to overflow the stack.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "app/App.h"
+#include "app/AppTestSupport.h"
 #include "platform/engine/EngineTestTypes.h"
 #include "platform/engine/SceneExpand.h"
 #include "platform/engine/SceneFile.h"
@@ -213,6 +218,103 @@ TEST_F(PrefabTest, StripOriginsLeavesWhatADesignerWrote) {
     EXPECT_EQ(onClick[0]["target"], "P/Lamp");
     EXPECT_EQ(onClick[1]["target"], "hud");
     EXPECT_FALSE(flat.dump().find("$at") != std::string::npos) << flat.dump();
+}
+
+// Everything a load built: each object's place and plain keys, and every
+// field of every component as the registry writes it (references as paths).
+std::string Snapshot(const World& world) {
+    std::string out;
+    std::function<void(const SceneObject&)> add = [&](const SceneObject& o) {
+        const Transform& t = o.transform();
+        out += o.Path() + " " + o.tag() + " " + std::to_string(o.layer()) +
+               (o.activeSelf() ? " on " : " off ") +
+               json{t.localPosition.x, t.localPosition.y, t.localPosition.z,
+                    t.localRotation.w, t.localRotation.x, t.localScale.x}
+                   .dump() +
+               "\n";
+        for (auto& c : o.components()) {
+            const TypeInfo& type = c->type();
+            out += "  " + type.name + (c->enabled() ? "" : " (disabled)");
+            for (auto& f : type.fields)
+                out += " " + f.name + "=" +
+                       f.write(type.fromComponent(c.get()), world.registry()).dump();
+            out += "\n";
+        }
+        for (SceneObject* child : o.children()) add(*child);
+    };
+    for (SceneObject* r : world.Roots()) add(*r);
+    return out;
+}
+
+// The loader builds instances straight from their templates; what it builds
+// is what the flattened scene (every instance copied out) builds.
+TEST_F(PrefabTest, ALoadBuildsWhatTheFlattenedSceneBuilds) {
+    const std::string scenes[] = {
+        std::string(R"({"templates": {)") + kLevel + R"(},
+          "objects": [{"id": "hud"},
+            {"id": "Root", "template": "Level"},
+            {"id": "L1", "template": "Level", "tag": "Player", "active": false,
+             "overrides": {"": {"Holder": {"count": 3, "targets": [{"ref": "hud"}]}},
+                           "Goal": {"Probe": {"enabled": false}, "tag": "Finish", "layer": 9},
+                           "Start": {"position": [2, 3, 4], "scale": [2, 2, 2]}}},
+            {"template": "Level"},
+            {"template": "Level", "idPrefix": "L4", "children": [{"id": "extra"}],
+             "components": [{"type": "Probe", "label": "own"}],
+             "overrides": {"Goal": {"Probe": {"label": "x"}}}}]})",
+        // The root's id written again inside, nested templates, Type#N.
+        R"({"templates": {
+            "Knob": {"id": "K", "components": [{"type": "Probe", "other": {"ref": "K"}},
+                                                {"type": "Probe", "label": "second"}]},
+            "Door": {"id": "D", "components": [{"type": "Holder", "targets": [{"ref": "D"}, {"ref": "In"}]}],
+                     "children": [{"id": "In", "template": "Knob"}, {"id": "D"}]}},
+          "objects": [{"id": "A", "template": "Door",
+                       "overrides": {"In": {"Probe#2": {"label": "iron"}}}},
+                      {"idPrefix": "B", "template": "Knob"}]})",
+        // No prefix: the template's ids as written.
+        std::string(R"({"templates": {)") + kLevel + R"(},
+          "objects": [{"id": "hud"}, {"template": "Level", "idPrefix": "", "name": "Bare"}]})",
+    };
+    for (const std::string& text : scenes) {
+        tw.Load(text, "Direct");
+        const std::string direct = Snapshot(tw.world);
+        json flat = StripOrigins(
+            ExpandScene(tw.world.registry(), json::parse(text), "Flat.scene.json", nullptr));
+        tw.Load(flat.dump(), "Flat");
+        EXPECT_EQ(direct, Snapshot(tw.world)) << flat.dump(1);
+    }
+}
+
+// A library scene staged again (from what its first stage did) is the same scene.
+TEST_F(PrefabTest, ALibrarySceneStagedAgainIsTheSameScene) {
+    TempDir dir;
+    dir.Write("Root.scene.json", std::string(R"({"templates": {)") + kLevel + R"(},
+      "objects": [{"id": "hud"}, {"id": "L1", "template": "Level",
+                   "overrides": {"Goal": {"Probe": {"label": "far", "enabled": false}}}},
+                  {"id": "L2", "template": "Level", "children": [{"id": "kid"}]}]})");
+    SceneLibrary lib(dir.path());
+    tw.world.LoadStaged(lib.Stage(tw.world, "Root"), "Root");
+    const std::string first = Snapshot(tw.world);
+    EXPECT_NE(first.find("far"), std::string::npos) << first;
+    for (int i = 0; i < 2; ++i) {
+        tw.world.LoadStaged(lib.Stage(tw.world, "Root"), "Root");
+        EXPECT_EQ(first, Snapshot(tw.world));
+    }
+    EXPECT_EQ(tw.Get<Holder>("L1").probe.get(), tw.Obj("L1/Goal").GetComponent<Probe>());
+}
+
+// The shipped gameplay scene, every type of the game registered: built from
+// its templates, staged again from its plan, and from its flattened text.
+TEST(ShippedPrefabs, MainSceneBuildsTheSameEveryWay) {
+    TestWorld tw;
+    SceneLibrary lib(DefaultScenesDir());
+    tw.world.LoadStaged(lib.Stage(tw.world, "MainScene"), "MainScene");
+    const std::string direct = Snapshot(tw.world);
+    EXPECT_GT(direct.size(), 100000u);
+    tw.world.LoadStaged(lib.Stage(tw.world, "MainScene"), "MainScene");
+    EXPECT_EQ(direct, Snapshot(tw.world));
+    const std::string flat = StripOrigins(lib.Expand(tw.world.registry(), "MainScene")).dump();
+    tw.world.LoadStaged(StageSceneText(tw.world, flat, "Flat.scene.json", &lib), "MainScene");
+    EXPECT_EQ(direct, Snapshot(tw.world));
 }
 
 }  // namespace

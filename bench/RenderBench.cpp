@@ -17,12 +17,20 @@
 namespace dog {
 namespace {
 
-void BM_CollectShapes(benchmark::State& state) {
+// An empty world that knows the shape components.
+struct ShapeWorld {
     TypeRegistry reg;
-    RegisterShapes(reg);
     Console console;
-    console.SetStderr(false);
-    World world(reg, console);
+    World world{reg, console};
+    ShapeWorld() {
+        RegisterShapes(reg);
+        console.SetStderr(false);
+    }
+};
+
+void BM_CollectShapes(benchmark::State& state) {
+    ShapeWorld w;
+    World& world = w.world;
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) {
         // Dogs and props are small trees: a parent with a few shaped children.
@@ -47,11 +55,8 @@ BENCHMARK(BM_CollectShapes)->Arg(200)->Arg(2000);
 // specks and sorts nearest first. The shapes stand on a 100 m square seen
 // from one corner, as a street is.
 void BM_SplitByDetail(benchmark::State& state) {
-    TypeRegistry reg;
-    RegisterShapes(reg);
-    Console console;
-    console.SetStderr(false);
-    World world(reg, console);
+    ShapeWorld w;
+    World& world = w.world;
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) {
         SceneObject& o = world.CreateObject("Part");

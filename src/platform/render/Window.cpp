@@ -271,7 +271,10 @@ class Loop {
                 auto ms = [&](Uint64 from, Uint64 to) {
                     return static_cast<double>(to - from) / frequency * 1000.0;
                 };
-                if (frame == kBenchWarmup) benchCpuStart_ = ProcessCpuSeconds();
+                if (frame == kBenchWarmup) {
+                    benchCpuStart_ = ProcessCpuSeconds();
+                    benchMainStart_ = ThreadCpuSeconds();
+                }
                 if (frame++ >= kBenchWarmup) {
                     benchTimes_.push_back(ms(frameStart, SDL_GetPerformanceCounter()));
                     benchStep_.push_back(ms(stepStart, drawStart));
@@ -333,8 +336,16 @@ class Loop {
         return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
     }
 
+    // CPU time of this thread alone: the part of a frame no other core can take over.
+    static double ThreadCpuSeconds() {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+    }
+
     void ReportBench(glm::ivec2 size) {
         const double cpu = ProcessCpuSeconds() - benchCpuStart_;
+        const double main = ThreadCpuSeconds() - benchMainStart_;
         std::vector<double> t = benchTimes_;
         std::sort(t.begin(), t.end());
         auto at = [&](double q) {
@@ -351,10 +362,11 @@ class Loop {
             at(0.9), at(0.99), t.back(), s.drawCalls, s.shapes, s.triangles);
         console_.Logf(
             "bench: median game step {:.2f} ms, 3D view {:.2f} ms, the rest (UI, swap) {:.2f} ms; "
-            "{:.2f} ms of CPU a frame over all threads",
+            "{:.2f} ms of CPU a frame over all threads, {:.2f} ms of it on the main thread",
             Median(benchStep_), Median(benchScene_),
             std::max(0.0, at(0.5) - Median(benchStep_) - Median(benchScene_)),
-            cpu * 1000.0 / static_cast<double>(t.size()));
+            cpu * 1000.0 / static_cast<double>(t.size()),
+            main * 1000.0 / static_cast<double>(t.size()));
     }
 
     // Feeds what happened since the last frame to ImGui, the UI and Input;
@@ -562,6 +574,7 @@ class Loop {
     std::vector<double> benchTimes_;              // ms per timed frame
     std::vector<double> benchStep_, benchScene_;  // ms of its game step and its 3D view
     double benchCpuStart_ = 0;                    // s of process CPU time at the first timed frame
+    double benchMainStart_ = 0;                   // s of this thread's CPU time then
     std::vector<bool> done_;                      // per option action: already run
     bool uiPressed_ = false;
     bool gameButtons_[3] = {};

@@ -60,8 +60,9 @@ class LoadContext {
 
     const TypeRegistry& registry;
     std::string file;
-    // Ids of the file being read; filled before any field is read.
-    std::unordered_map<std::string, SceneObject*> ids;
+    // Ids of the file being read; filled before any field is read. The keys
+    // view strings the reader keeps for as long as the context is used.
+    std::unordered_map<std::string_view, SceneObject*> ids;
     // While reading a template instance's own values (null elsewhere).
     const IdRemap* remap = nullptr;
     // Templates by name, for template fields; empty result = unknown name.

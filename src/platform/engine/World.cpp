@@ -11,6 +11,29 @@ namespace dog {
 namespace {
 constexpr double kEpsilon = 1e-6;  // frame times are sums of 1/fps; absorb the rounding
 constexpr int kMaxPhysicsStepsPerFrame = 8;
+
+// A list of objects for one walk over a tree. A scene load or unload walks
+// every object, once per root: the outermost walk reuses one buffer rather
+// than growing a fresh one each time; walks started from its hooks get their own.
+class ObjectList {
+  public:
+    ObjectList() : list_(depth_++ == 0 ? &shared_ : &own_) { list_->clear(); }
+    ~ObjectList() {
+        --depth_;
+        list_->clear();
+    }
+    ObjectList(const ObjectList&) = delete;
+    ObjectList& operator=(const ObjectList&) = delete;
+    std::vector<SceneObject*>& operator*() { return *list_; }
+
+  private:
+    static thread_local std::vector<SceneObject*> shared_;
+    static thread_local int depth_;
+    std::vector<SceneObject*> own_;
+    std::vector<SceneObject*>* list_;
+};
+thread_local std::vector<SceneObject*> ObjectList::shared_;
+thread_local int ObjectList::depth_ = 0;
 }  // namespace
 
 struct World::SequenceRecord {
@@ -121,17 +144,20 @@ void World::RefreshActive(SceneObject& root) {
 }
 
 void World::RefreshActive(const std::vector<SceneObject*>& roots) {
-    std::vector<SceneObject*> changed;
-    std::function<void(SceneObject&, bool)> mark = [&](SceneObject& o, bool pa) {
-        bool now = pa && o.activeSelf_ && o.attached_;
-        if (now != o.activeInHierarchy_) {
-            o.activeInHierarchy_ = now;
-            changed.push_back(&o);
+    ObjectList list;
+    std::vector<SceneObject*>& changed = *list;
+    struct Mark {  // a plain recursion: a scene load walks every object through it
+        static void Run(SceneObject& o, bool pa, std::vector<SceneObject*>& changed) {
+            bool now = pa && o.activeSelf_ && o.attached_;
+            if (now != o.activeInHierarchy_) {
+                o.activeInHierarchy_ = now;
+                changed.push_back(&o);
+            }
+            for (SceneObject* c : o.children_) Run(*c, now, changed);
         }
-        for (SceneObject* c : o.children_) mark(*c, now);
     };
     for (SceneObject* root : roots)
-        mark(*root, !root->parent_ || root->parent_->activeInHierarchy_);
+        Mark::Run(*root, !root->parent_ || root->parent_->activeInHierarchy_, changed);
     for (SceneObject* o : changed) {
         if (!o->activeInHierarchy_) continue;
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
@@ -289,13 +315,16 @@ void World::FlushDestroyed() {
 
 // Disables the whole tree, runs OnDestroy, then frees it, children first.
 void World::DestroyNow(SceneObject& root) {
-    std::vector<SceneObject*> tree;
-    std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
-        o.destroying_ = true;
-        tree.push_back(&o);
-        for (SceneObject* c : o.children_) collect(*c);
+    ObjectList list;
+    std::vector<SceneObject*>& tree = *list;
+    struct Collect {  // a plain recursion: unloading a scene walks every object through it
+        static void Run(SceneObject& o, std::vector<SceneObject*>& tree) {
+            o.destroying_ = true;
+            tree.push_back(&o);
+            for (SceneObject* c : o.children_) Run(*c, tree);
+        }
     };
-    collect(root);
+    Collect::Run(root, tree);
     for (SceneObject* o : tree)
         for (auto& c : o->components_) {
             c->destroying_ = true;

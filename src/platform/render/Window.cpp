@@ -327,6 +327,7 @@ class Loop {
                     benchTimes_.push_back(ms(frameStart, SDL_GetPerformanceCounter()));
                     benchStep_.push_back(ms(stepStart, drawStart));
                     benchScene_.push_back(ms(drawStart, drawEnd));
+                    if (renderer_.stats().stillShadows) ++benchStillShadows_;
                 }
                 if (static_cast<int>(benchTimes_.size()) >= options_.benchFrames) {
                     ReportBench(drawable);
@@ -415,6 +416,8 @@ class Loop {
             std::max(0.0, at(0.5) - Median(benchStep_) - Median(benchScene_)),
             cpu * 1000.0 / static_cast<double>(t.size()),
             main * 1000.0 / static_cast<double>(t.size()));
+        console_.Logf("bench: the still casters' shadow map drawn again in {} of {} frames",
+                      benchStillShadows_, t.size());
     }
 
     // Feeds what happened since the last frame to ImGui, the UI and Input;
@@ -623,7 +626,8 @@ class Loop {
     std::vector<double> benchStep_, benchScene_;  // ms of its game step and its 3D view
     double benchCpuStart_ = 0;                    // s of process CPU time at the first timed frame
     double benchMainStart_ = 0;                   // s of this thread's CPU time then
-    std::vector<bool> done_;                      // per option action: already run
+    int benchStillShadows_ = 0;  // timed frames that drew the still casters' shadows again
+    std::vector<bool> done_;     // per option action: already run
     bool uiPressed_ = false;
     bool gameButtons_[3] = {};
     bool pausedByMinimize_ = false;

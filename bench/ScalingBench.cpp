@@ -12,6 +12,7 @@
 
 #include "ShippedTown.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "app/Registration.h"
+#include "characters/BucherAI.h"
 #include "front_end/GameData.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Input.h"
@@ -31,6 +33,9 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/rpg_toolkit/CharacterStatus.h"
+#include "rpg/ai/AiNavMesh.h"
+#include "rpg/combat/BulletShotC.h"
 
 namespace dog {
 namespace {
@@ -307,16 +312,74 @@ BENCHMARK(BM_ParseScene)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMill
 
 // ------------------------------------------------------- shipped scenes --
 
-// A frame of free roam in the gameplay scene as shipped, with the dog held
-// forward on the stick after a few seconds of settling.
+// A frame of free roam in the gameplay town as shipped, with everything in it
+// at work: the traffic's cars and walkers on their beats, the townsfolk, and
+// the town's angry dogs. The enemies only fight a dog that comes near them, so
+// the player's dog is walked past each of them (as a script's `move` would put
+// it) until both chase it, then stands between them while they bite, which
+// keeps their bite projectiles coming. It is kept from dying so the fight
+// lasts the run. Loading and the navigation mesh build are not timed.
+struct TownCensus {
+    int cars = 0, walkers = 0, chasing = 0, enemies = 0, bites = 0;
+};
+
+TownCensus CountTown(World& world) {
+    TownCensus n;
+    for (BucherAI* b : world.FindComponents<BucherAI>())
+        if (b->isMoving()) (b->GetComponent<Rigidbody>() ? n.cars : n.walkers)++;
+    for (AiNavMesh* ai : world.FindComponents<AiNavMesh>()) {
+        ++n.enemies;
+        n.chasing += ai->followTarget.get() != nullptr;
+    }
+    n.bites = static_cast<int>(world.FindComponents<BulletShotC>().size());
+    return n;
+}
+
 void BM_FreeRoamTownFrame(benchmark::State& state) {
     ShippedTown town;
     if (!town.Load(state)) return;
     World& world = town.world;
     for (int i = 0; i < 300; ++i) world.Step(kFrame);
+    SceneObject* dog = nullptr;
+    for (SceneObject* p : world.FindAllWithTag("Player"))
+        if (auto* s = p->GetComponent<CharacterStatus>()) {
+            s->immortal = true;
+            dog = p;
+        }
+    std::vector<AiNavMesh*> foes = world.FindComponents<AiNavMesh>();
+    if (!dog || foes.empty()) {
+        state.SkipWithError("no live player dog or no enemies in free roam");
+        return;
+    }
+    glm::vec3 middle{0.0f};
+    for (AiNavMesh* foe : foes) {
+        const glm::vec3 at = foe->transform().position();
+        middle += at / static_cast<float>(foes.size());
+        dog->transform().SetPosition(at + glm::vec3(4, 0, 0));
+        for (int i = 0; i < 60; ++i) world.Step(kFrame);
+    }
+    dog->transform().SetPosition(middle);
+    for (int i = 0; i < 600; ++i) world.Step(kFrame);
     for (auto _ : state) world.Step(kFrame);
     state.counters["frames/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    // What was at work: a census over the next two seconds of play.
+    TownCensus sum;
+    constexpr int kCensus = 120;
+    for (int i = 0; i < kCensus; ++i) {
+        world.Step(kFrame);
+        TownCensus n = CountTown(world);
+        sum.cars = std::max(sum.cars, n.cars);
+        sum.walkers = std::max(sum.walkers, n.walkers);
+        sum.enemies = std::max(sum.enemies, n.enemies);
+        sum.chasing = std::max(sum.chasing, n.chasing);
+        sum.bites += n.bites;
+    }
+    state.counters["cars"] = sum.cars;
+    state.counters["walkers"] = sum.walkers;
+    state.counters["enemies"] = sum.enemies;
+    state.counters["chasing"] = sum.chasing;
+    state.counters["bites_in_flight"] = static_cast<double>(sum.bites) / kCensus;
 }
 BENCHMARK(BM_FreeRoamTownFrame)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,7 @@
 #include "activities/Activities.h"
 
 #include "activities/BoneParticle.h"
+#include "activities/CarryPickup.h"
 #include "activities/EventCall.h"
 #include "activities/FariesEvent.h"
 #include "activities/FarisWheel.h"
@@ -28,6 +29,7 @@ void RegisterActivities(TypeRegistry& registry) {
     registry.Register<GenericTargetUpdate>("GenericTargetUpdate");
     registry.Register<GenericDisableObject>("GenericDisableObject");
     registry.Register<GiftBox>("GiftBox");
+    registry.Register<CarryPickup>("CarryPickup");
     registry.Register<BoneParticle>("BoneParticle");
     registry.Register<Randomnly_SpawnObjects>("Randomnly_SpawnObjects");
     registry.Register<ManageSwings>("ManageSwings");

@@ -140,6 +140,44 @@ TEST_F(Pickups, GiftBoxWithNothingSetStillOpens) {
     EXPECT_EQ(tw.console.Count("threw"), 0);
 }
 
+// The fish the dog picks up rides on its head part, posed in the jaw, and
+// goes where the dog goes; the home it is brought to hides it. A dog without
+// the part leaves it where it lies.
+TEST_F(Pickups, CarriedItemRidesInTheMouthUntilDelivered) {
+    json jaw = Obj("DogHead", {0, 0.8f, 0.4f});
+    jaw["name"] = "Head";
+    json dog = Dog();
+    dog["children"].push_back(Obj("Model", {}, {}, true, {Obj("Rig", {}, {}, true, {jaw})}));
+    json pick = Obj("Pick", {}, {BoxTrigger(), {{"type", "CarryPickup"}, {"item", Ref_("Fish")}}},
+                    true, {Obj("Fish", {0.5f, 0, 0})});
+    json home =
+        Obj("Home", {10, 0, 0}, {BoxTrigger(), {{"type", "GiftBox"}, {"OffObject", Ref_("Fish")}}});
+    Load({dog, pick, home});
+    SceneObject& fish = tw.Obj("Pick/Fish");
+
+    DogTo({0, 0, 0});
+    ASSERT_EQ(fish.parent(), &tw.Obj("Dog/Model/Rig/Head"));
+    EXPECT_TRUE(fish.activeInHierarchy());
+    const glm::vec3 inJaw{0, 0.8f - 0.23f, 0.4f + 0.26f};
+    EXPECT_LT(glm::length(fish.transform().position() - inJaw), 1e-4f);
+    DogTo({4, 0, 3});
+    EXPECT_LT(glm::length(fish.transform().position() - (glm::vec3{4, 0, 3} + inJaw)), 1e-4f);
+    DogTo({0, 0, 0});  // back over the pick-up: it holds the one it has
+    EXPECT_EQ(fish.parent(), &tw.Obj("Dog/Model/Rig/Head"));
+
+    DogTo({10, 0, 0});
+    EXPECT_FALSE(fish.activeInHierarchy());
+    EXPECT_EQ(tw.console.Count("threw"), 0);
+}
+
+TEST_F(Pickups, CarryPickupLeavesTheItemToADogWithoutTheHeadPart) {
+    Load({Dog(), Obj("Pick", {}, {BoxTrigger(), {{"type", "CarryPickup"}, {"item", Ref_("Fish")}}},
+                     true, {Obj("Fish")})});
+    DogTo({0, 0, 0});
+    EXPECT_EQ(tw.Obj("Pick/Fish").parent(), &tw.Obj("Pick"));
+    EXPECT_GE(tw.console.Count("has no part 'Model/Rig/Head'"), 1);
+}
+
 // Switched off, then destroyed: each time the guide gets the next target.
 TEST_F(Pickups, TargetUpdateHandsTheGuideItsNextDestination) {
     Load({Guide(), Obj("Step", {}, {{{"type", "GenericTargetUpdate"}, {"target", Ref_("Next")}}}),

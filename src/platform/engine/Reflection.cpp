@@ -221,22 +221,40 @@ std::string FormatFloat(double v) {
 SceneObject* ReadRef(const json& in, LoadContext& ctx, std::string& component) {
     component.clear();
     if (in.is_null()) return nullptr;
-    if (!in.is_object() || !in.contains("ref"))
-        ctx.Fail("expected {\"ref\": \"id\"} or null, found " + Found(in));
-    for (auto& [k, v] : in.items())
-        if (k != "ref" && k != "component") {
-            LoadContext::Step s(ctx, k);
+    // One walk over the keys: a reference is read for every field that holds one.
+    const json* ref = nullptr;
+    const json* named = nullptr;
+    if (in.is_object())
+        for (auto it = in.begin(); it != in.end(); ++it) {
+            if (it.key() == "ref")
+                ref = &*it;
+            else if (it.key() == "component")
+                named = &*it;
+        }
+    if (!ref) ctx.Fail("expected {\"ref\": \"id\"} or null, found " + Found(in));
+    for (auto it = in.begin(); it != in.end(); ++it)
+        if (&*it != ref && &*it != named) {
+            LoadContext::Step s(ctx, it.key());
             ctx.Fail("unknown key in a reference");
         }
-    if (in.contains("component")) {
+    if (named) {
         LoadContext::Step s(ctx, "component");
-        component = ReadString(in["component"], ctx);
+        component = ReadString(*named, ctx);
     }
     LoadContext::Step s(ctx, "ref");
-    std::string id = ReadString(in["ref"], ctx);
-    if (ctx.remap) ctx.remap->Map(id);
-    auto it = ctx.ids.find(id);
-    if (it == ctx.ids.end()) ctx.Fail("no object with id '" + id + "' in this file");
+    if (!ref->is_string()) ReadString(*ref, ctx);  // fails, naming what it found
+    const std::string& written = ref->get_ref<const std::string&>();
+    auto it = ctx.ids.end();
+    std::string id;
+    if (ctx.remap) {
+        id = written;
+        ctx.remap->Map(id);
+        it = ctx.ids.find(id);
+    } else {
+        it = ctx.ids.find(written);
+    }
+    if (it == ctx.ids.end())
+        ctx.Fail("no object with id '" + (ctx.remap ? id : written) + "' in this file");
     return it->second;
 }
 
@@ -320,8 +338,9 @@ std::shared_ptr<SceneObject> ReadTemplate(const json& in, LoadContext& ctx, std:
 int ReadEnum(const json& in, LoadContext& ctx, std::type_index id) {
     const auto* e = ctx.registry.FindEnum(id);
     if (in.is_string() && e) {
+        const std::string& name = in.get_ref<const std::string&>();
         for (auto& [n, v] : e->values)
-            if (n == in.get<std::string>()) return v;
+            if (n == name) return v;
         std::string names;
         for (auto& [n, v] : e->values) names += (names.empty() ? "" : ", ") + n;
         ctx.Fail("unknown " + e->name + " '" + in.get<std::string>() + "' (one of: " + names + ")");

@@ -15,12 +15,49 @@ namespace dog {
 
 namespace {
 
-const std::set<std::string, std::less<>> kObjectKeys = {
-    "id",    "name",       "tag",      "layer",    "active",   "persistent", "position", "rotation",
-    "scale", "components", "children", "template", "idPrefix", "overrides",  "include"};
+// The keys an object may have; looked up for every key of every object, so
+// by length and first letter rather than through a set.
+bool IsObjectKey(std::string_view k) {
+    switch (k.size()) {
+        case 2:
+            return k == "id";
+        case 3:
+            return k == "tag";
+        case 4:
+            return k == "name";
+        case 5:
+            return k == "layer" || k == "scale";
+        case 6:
+            return k == "active";
+        case 7:
+            return k == "include";
+        case 8:
+            return k == "position" || k == "rotation" || k == "children" || k == "template" ||
+                   k == "idPrefix";
+        case 9:
+            return k == "overrides";
+        case 10:
+            return k == "persistent" || k == "components";
+    }
+    return false;
+}
+
 // What an override may set on an inner object besides component fields.
-const std::set<std::string, std::less<>> kOverridableObjectKeys = {
-    "name", "tag", "layer", "active", "position", "rotation", "scale"};
+bool IsOverridableObjectKey(std::string_view k) {
+    switch (k.size()) {
+        case 3:
+            return k == "tag";
+        case 4:
+            return k == "name";
+        case 5:
+            return k == "layer" || k == "scale";
+        case 6:
+            return k == "active";
+        case 8:
+            return k == "position" || k == "rotation";
+    }
+    return false;
+}
 
 std::string List(const std::vector<std::string>& names) {
     std::string s;
@@ -120,7 +157,12 @@ class Expander {
             inTemplates_ = false;
         }
         if (out["templates"].empty()) out.erase("templates");
-        if (origins_) origins_->templates = std::move(expanded_);
+        if (origins_) {
+            origins_->templates = std::move(expanded_);
+            // Instances point into the parts they were written in.
+            for (auto& part : parts_) origins_->sources.push_back(std::move(part));
+            for (auto& list : kept_) origins_->sources.push_back(std::move(list));
+        }
         return out;
     }
 
@@ -204,13 +246,15 @@ class Expander {
     }
 
     void Includes(const json& holder, const Scope& sc, json& into, int depth) {
-        auto it = holder.find("include");
-        if (it == holder.end()) return;
+        if (auto it = holder.find("include"); it != holder.end()) IncludeList(*it, sc, into, depth);
+    }
+
+    void IncludeList(const json& list, const Scope& sc, json& into, int depth) {
         LoadContext::Step s(ctx_, "include");
-        if (!it->is_array()) ctx_.Fail("expected an array of files to include");
-        for (std::size_t i = 0; i < it->size(); ++i) {
+        if (!list.is_array()) ctx_.Fail("expected an array of files to include");
+        for (std::size_t i = 0; i < list.size(); ++i) {
             LoadContext::Step e(ctx_, i);
-            Include((*it)[i], sc, into, depth);
+            Include(list[i], sc, into, depth);
         }
     }
 
@@ -261,6 +305,11 @@ class Expander {
 
     json At() {
         if (!origins_) return json::array({ctx_.file, ctx_.Path()});
+        return AtIndex();
+    }
+
+    // The origin of the current place, kept beside the document (origins only).
+    std::uint32_t AtIndex() {
         auto& files = origins_->files;
         if (files.empty() || files[lastFile_] != ctx_.file) {
             auto [it, fresh] = fileIndex_.try_emplace(ctx_.file, files.size());
@@ -273,7 +322,7 @@ class Expander {
         origins_->entries.push_back({static_cast<std::uint32_t>(lastFile_),
                                      static_cast<std::uint32_t>(start),
                                      static_cast<std::uint32_t>(paths.size() - start)});
-        return origins_->entries.size() - 1;
+        return static_cast<std::uint32_t>(origins_->entries.size() - 1);
     }
 
     json Object(const json& j, const Scope& sc, int depth) {
@@ -281,7 +330,7 @@ class Expander {
             ctx_.Fail("objects nest more than " + std::to_string(kMaxSceneDepth) + " deep");
         if (!j.is_object()) ctx_.Fail("expected an object");
         for (auto& [k, v] : j.items())
-            if (!kObjectKeys.contains(k)) {
+            if (!IsObjectKey(k)) {
                 LoadContext::Step s(ctx_, k);
                 ctx_.Fail("unknown key '" + k +
                           "' (an object has: id, name, tag, layer, active, persistent, "
@@ -294,20 +343,47 @@ class Expander {
                 LoadContext::Step s(ctx_, k);
                 ctx_.Fail(std::string(k) + " belongs to a template instance");
             }
+        for (auto& [k, v] : j.items())
+            if (k != "components" && k != "children" && k != "include" && DepthOf(v, 8) >= 8) {
+                LoadContext::Step s(ctx_, k);
+                ctx_.Fail("value nests too deeply");
+            }
+        if (owned_) return Owned(const_cast<json&>(j), sc, depth);
         json out = json::object();
         for (auto& [k, v] : j.items())
-            if (k != "components" && k != "children" && k != "include") {
-                if (DepthOf(v, 8) >= 8) {
-                    LoadContext::Step s(ctx_, k);
-                    ctx_.Fail("value nests too deeply");
-                }
-                out[k] = Take(v);
-            }
+            if (k != "components" && k != "children" && k != "include") out[k] = v;
         out["$at"] = At();
         out["components"] = json::array();
         AddComponents(j, out);
         out["children"] = json::array();
         AddChildren(j, sc, out, depth);
+        Compact(out);
+        return out;
+    }
+
+    // An object of a file read for this expansion alone: its own map becomes
+    // the expanded object (no key is copied), its lists are taken out and
+    // expanded back in.
+    json Owned(json& j, const Scope& sc, int depth) {
+        auto& map = j.get_ref<json::object_t&>();
+        json lists[3];
+        bool has[3] = {};
+        const char* names[3] = {"components", "children", "include"};
+        for (int i = 0; i < 3; ++i)
+            if (auto it = map.find(names[i]); it != map.end()) {
+                lists[i] = std::move(it->second);
+                has[i] = true;
+                map.erase(it);
+            }
+        json out = std::move(j);
+        out["$at"] = At();
+        if (!origins_) out["components"] = json::array();
+        if (has[0]) AddComponentList(lists[0], out);
+        if (!origins_) out["children"] = json::array();
+        AddChildList(has[1] ? &lists[1] : nullptr, has[2] ? &lists[2] : nullptr, sc, out, depth);
+        // Instances among the children point into their list.
+        if (has[1] && lists[1].is_array() && !lists[1].empty())
+            kept_.push_back(std::move(lists[1]));
         Compact(out);
         return out;
     }
@@ -322,13 +398,15 @@ class Expander {
     }
 
     void AddComponents(const json& j, json& out) {
-        auto it = j.find("components");
-        if (it == j.end()) return;
+        if (auto it = j.find("components"); it != j.end()) AddComponentList(*it, out);
+    }
+
+    void AddComponentList(const json& list, json& out) {
         LoadContext::Step s(ctx_, "components");
-        if (!it->is_array()) ctx_.Fail("expected an array of components");
-        for (std::size_t i = 0; i < it->size(); ++i) {
+        if (!list.is_array()) ctx_.Fail("expected an array of components");
+        for (std::size_t i = 0; i < list.size(); ++i) {
             LoadContext::Step e(ctx_, i);
-            const json& c = (*it)[i];
+            const json& c = list[i];
             if (!c.is_object()) ctx_.Fail("expected a component object with a \"type\"");
             if (DepthOf(c, kMaxSceneDepth) >= kMaxSceneDepth) ctx_.Fail("values nest too deeply");
             json copy = Take(c);
@@ -338,15 +416,22 @@ class Expander {
     }
 
     void AddChildren(const json& j, const Scope& sc, json& out, int depth) {
-        if (auto it = j.find("children"); it != j.end()) {
+        auto c = j.find("children");
+        auto i = j.find("include");
+        AddChildList(c == j.end() ? nullptr : &*c, i == j.end() ? nullptr : &*i, sc, out, depth);
+    }
+
+    void AddChildList(const json* children, const json* include, const Scope& sc, json& out,
+                      int depth) {
+        if (children) {
             LoadContext::Step s(ctx_, "children");
-            if (!it->is_array()) ctx_.Fail("expected an array of objects");
-            for (std::size_t i = 0; i < it->size(); ++i) {
+            if (!children->is_array()) ctx_.Fail("expected an array of objects");
+            for (std::size_t i = 0; i < children->size(); ++i) {
                 LoadContext::Step e(ctx_, i);
-                Into((*it)[i], sc, out["children"], depth + 1);
+                Into((*children)[i], sc, out["children"], depth + 1);
             }
         }
-        Includes(j, sc, out["children"], depth + 1);
+        if (include) IncludeList(*include, sc, out["children"], depth + 1);
     }
 
     TemplateSource Local(const std::string& name, const Scope& sc) {
@@ -443,7 +528,7 @@ class Expander {
         if (!prefix.empty() && plan.hasValues) RelativeValues(tree, prefix);
 
         for (auto& [k, v] : j.items())
-            if (kOverridableObjectKeys.contains(k) || k == "id" || k == "persistent") tree[k] = v;
+            if (IsOverridableObjectKey(k) || k == "id" || k == "persistent") tree[k] = v;
         if (j.contains("id") && !j.contains("name")) tree["name"] = j["id"];
         tree["$at"] = At();
         AddComponents(j, tree);
@@ -459,65 +544,81 @@ class Expander {
     // An instance for the stager to build from the template's tree, without
     // copying it: the instance's keys, its renames and its overrides. Null
     // where the copy is needed (values to substitute, added components or
-    // children, binding targets, renaming overrides) or an override is wrong
-    // (the copy then names the error).
+    // children, binding targets, renaming overrides, two overrides of one
+    // component) or an override is wrong (the copy then names the error).
+    // What stands for it in the document is its number in the instance table.
     std::optional<json> Direct(const json& j, const json& base, const Plan& plan,
                                const std::string& prefix) {
         if (plan.hasValues || plan.hasTargets) return std::nullopt;
-        for (const char* k : {"components", "children", "include"})
-            if (j.contains(k)) return std::nullopt;
+        bool hasName = false;
+        const json* id = nullptr;
+        const json* all = nullptr;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& k = it.key();
+            if (k == "components" || k == "children" || k == "include") return std::nullopt;
+            if (k == "name")
+                hasName = true;
+            else if (k == "id")
+                id = &*it;
+            else if (k == "overrides")
+                all = &*it;
+        }
         if (sawValueRef_ && HasValueRef(j)) return std::nullopt;  // no file read so far has one
         SceneInstance inst;
         inst.tree = &base;
         inst.ids = plan.ids;
         inst.prefix = prefix;
-        if (auto id = j.find("id"); id != j.end() && id->is_string()) {
+        if (id && id->is_string()) {
             inst.hasId = true;
-            inst.id = id->get<std::string>();
+            inst.id = id->get_ref<const std::string&>();
         }
-        json node = json::object();
-        // Copied, not taken: the copy below still reads them if an override is wrong.
-        for (auto& [k, v] : j.items())
-            if (kOverridableObjectKeys.contains(k) || k == "id" || k == "persistent") node[k] = v;
-        if (j.contains("id") && !j.contains("name")) node["name"] = j["id"];
-        node["$at"] = At();
-        std::map<std::uint32_t, json> objects;
-        std::map<std::pair<std::uint32_t, std::uint32_t>, SceneInstance::Component> components;
-        if (auto all = j.find("overrides"); all != j.end()) {
+        // Its own keys are read where they were written (the documents are
+        // kept beside the expansion); the copy names the instance by its id.
+        inst.own = &j;
+        inst.nameFromId = id && !hasName;
+        inst.at = AtIndex();
+        if (all) {
             LoadContext::Step s(ctx_, "overrides");
             if (!all->is_object()) return std::nullopt;
-            for (auto& [path, ov] : all->items()) {
-                LoadContext::Step p(ctx_, path);
+            for (auto p = all->begin(); p != all->end(); ++p) {
+                const std::string& path = p.key();
+                const json& ov = *p;
+                LoadContext::Step ps(ctx_, path);
                 const json* target = FindInner(const_cast<json&>(base), path);
                 if (!target || !ov.is_object()) return std::nullopt;
                 const auto object = static_cast<std::uint32_t>(
                     std::find(plan.objects.begin(), plan.objects.end(), target) -
                     plan.objects.begin());
-                for (auto& [key, value] : ov.items()) {
+                for (auto o = ov.begin(); o != ov.end(); ++o) {
+                    const std::string& key = o.key();
+                    const json& value = *o;
                     LoadContext::Step k(ctx_, key);
                     if (key == "addComponents" || key == "name") return std::nullopt;
-                    if (kOverridableObjectKeys.contains(key)) {
-                        json& layer = object == 0 ? node : objects[object];
-                        layer[key] = value;
-                        layer["$over"][key] = At();
+                    if (IsOverridableObjectKey(key)) {
+                        auto layer = std::find_if(inst.objects.begin(), inst.objects.end(),
+                                                  [&](auto& e) { return e.first == object; });
+                        if (layer == inst.objects.end())
+                            layer =
+                                inst.objects.insert(inst.objects.end(), {object, json::object()});
+                        layer->second[key] = value;
+                        layer->second["$over"][key] = At();
                         continue;
                     }
                     auto c = DirectComponent(*target, key, value);
                     if (!c) return std::nullopt;
-                    auto& layer = components[{object, *c}];
-                    layer.object = object;
-                    layer.component = *c;
-                    for (auto& [f, v] : value.items()) {
-                        LoadContext::Step e(ctx_, f);
-                        layer.fields[f] = v;
-                        layer.over[f] = At();
-                    }
+                    for (auto& e : inst.components)
+                        if (e.object == object && e.component == *c) return std::nullopt;
+                    // One origin for the override; a field's is that and its name.
+                    inst.components.push_back({object, *c, &value, AtIndex()});
                 }
             }
         }
-        for (auto& [i, layer] : objects) inst.objects.emplace_back(i, std::move(layer));
-        for (auto& [i, layer] : components) inst.components.push_back(std::move(layer));
-        node["$inst"] = origins_->instances.size();
+        std::sort(inst.objects.begin(), inst.objects.end(),
+                  [](auto& a, auto& b) { return a.first < b.first; });
+        std::sort(inst.components.begin(), inst.components.end(), [](auto& a, auto& b) {
+            return std::make_pair(a.object, a.component) < std::make_pair(b.object, b.component);
+        });
+        json node = origins_->instances.size();
         origins_->instances.push_back(std::move(inst));
         return node;
     }
@@ -525,10 +626,10 @@ class Expander {
     // Which of `target`'s components an override names, when all is well.
     std::optional<std::uint32_t> DirectComponent(const json& target, const std::string& key,
                                                  const json& fields) const {
-        std::string type = key;
+        std::string_view type = key;
         int nth = 0;
         if (auto hash = key.find('#'); hash != std::string::npos) {
-            type = key.substr(0, hash);
+            type = type.substr(0, hash);
             try {
                 nth = std::stoi(key.substr(hash + 1));
             } catch (const std::exception&) {
@@ -538,19 +639,22 @@ class Expander {
         }
         const TypeInfo* info = registry_.Find(type);
         if (!info || !info->isComponent || !fields.is_object()) return std::nullopt;
-        std::vector<std::uint32_t> matches;
+        // The nth component of the type (the only one when nth is 0).
+        int seen = 0;
+        std::optional<std::uint32_t> picked;
         if (auto cs = target.find("components"); cs != target.end())
             for (std::size_t i = 0; i < cs->size(); ++i)
                 if (auto t = (*cs)[i].find("type"); t != (*cs)[i].end() && t->is_string() &&
-                                                    t->get_ref<const std::string&>() == type)
-                    matches.push_back(static_cast<std::uint32_t>(i));
-        if (matches.empty() || (nth == 0 && matches.size() > 1) ||
-            nth > static_cast<int>(matches.size()))
-            return std::nullopt;
-        for (auto& [f, v] : fields.items())
-            if ((f != "enabled" && !info->Field(f)) || DepthOf(v, kMaxSceneDepth) >= kMaxSceneDepth)
+                                                    t->get_ref<const std::string&>() == type) {
+                    ++seen;
+                    if (seen == (nth == 0 ? 1 : nth)) picked = static_cast<std::uint32_t>(i);
+                }
+        if (!picked || (nth == 0 && seen > 1)) return std::nullopt;
+        for (auto f = fields.begin(); f != fields.end(); ++f)
+            if ((f.key() != "enabled" && !info->Field(f.key())) ||
+                DepthOf(*f, kMaxSceneDepth) >= kMaxSceneDepth)
                 return std::nullopt;
-        return matches[nth == 0 ? 0 : nth - 1];
+        return picked;
     }
 
     void Rename(json& o, const std::string& prefix,
@@ -587,6 +691,7 @@ class Expander {
 
     // Every {"$value": NAME} of an object and its components, children after.
     void SubstituteObject(json& o) {
+        if (!o.is_object()) return;  // an instance built from its template holds none
         for (auto& [k, v] : o.items()) {
             if (k == "children" || k == "components" || k == "$at" || k == "$over") continue;
             if (!HasValueRef(v)) continue;
@@ -799,7 +904,7 @@ class Expander {
                     }
                     continue;
                 }
-                if (kOverridableObjectKeys.contains(key)) {
+                if (IsOverridableObjectKey(key)) {
                     (*target)[key] = value;
                     (*target)["$over"][key] = At();
                     continue;
@@ -876,6 +981,7 @@ class Expander {
     json* out_ = nullptr;
     std::vector<std::unique_ptr<Scope>> scopes_;
     std::vector<json> parts_;
+    std::vector<json> kept_;  // children lists taken out of their objects
     std::vector<std::string> includeStack_;
     std::vector<std::pair<std::string, const json*>> templateStack_;
     std::map<const json*, json> expanded_;
@@ -912,7 +1018,9 @@ json ExpandScene(const TypeRegistry& registry, json&& doc, const std::string& fi
                  SceneLibrary* library, std::vector<std::filesystem::path>* included,
                  SceneOrigins* origins) {
     json mine = std::move(doc);
-    return Expander(registry, library, file, included, origins).Document(mine, true);
+    json out = Expander(registry, library, file, included, origins).Document(mine, true);
+    if (origins) origins->sources.push_back(std::move(mine));
+    return out;
 }
 
 const json* SceneInstance::ObjectLayer(std::uint32_t object) const {

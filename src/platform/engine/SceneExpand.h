@@ -21,9 +21,9 @@
 // the stager's errors name where the content was written; overridden fields
 // carry theirs in "$over". StripOrigins removes both (scenes flatten).
 //
-// For a loader (origins given) most instances are not copied: the object
-// standing for one holds "$inst", and the stager builds it from the
-// template's tree with the renames and overrides laid on top (SceneInstance),
+// For a loader (origins given) most instances are not copied: a number
+// stands for one in its objects or children list, and the stager builds it
+// from the template's tree with the renames and overrides laid on top (SceneInstance),
 // which is what the copy would have built. The copy stays where it is needed:
 // inside templates, for "$value"s, added components or children, binding
 // targets into the template, renaming overrides and every override error.
@@ -65,20 +65,24 @@ struct SceneTemplateIds {
 // A prefab instance the stager builds straight from its template's expanded
 // tree (no copy of it is made): the instance's renames and overrides, laid
 // over the template as it is read. Inner objects are numbered in tree order
-// (the root is 0); the instance's own keys and root overrides are in the
-// object that stands for it, {"$inst": N, "$at": ..., "position": ...}.
+// (the root is 0). What stands for it in the expanded document is its number
+// in SceneOrigins::instances; its own keys are read from the instance as
+// written (`own`, in a document kept in SceneOrigins::sources).
 struct SceneInstance : IdRemap {
     const json* tree = nullptr;  // kept in SceneOrigins::templates
     std::shared_ptr<const SceneTemplateIds> ids;
     std::string prefix;
     std::string id;  // the instance's own id (hasId)
     bool hasId = false;
-    // Overridden object keys of inner objects: {"tag": ..., "$over": {"tag": origin}}.
+    bool nameFromId = false;    // it has an id and no name: the id names it
+    const json* own = nullptr;  // {"template": ..., "position": ..., "overrides": ...}
+    std::uint32_t at = 0;       // where it was written (into SceneOrigins::entries)
+    // Overridden object keys by object (the root's too): {"tag": ..., "$over": {"tag": origin}}.
     std::vector<std::pair<std::uint32_t, json>> objects;  // by object, ascending
     struct Component {
         std::uint32_t object = 0, component = 0;  // the component's index on its object
-        json fields = json::object();             // {"speed": 3}
-        json over = json::object();               // {"speed": origin}
+        const json* fields = nullptr;             // the override as written: {"speed": 3}
+        std::uint32_t at = 0;                     // where; a field NAME is at AT/NAME
     };
     std::vector<Component> components;  // by object, then component, ascending
 
@@ -98,11 +102,14 @@ struct SceneOrigins {
     std::string paths;  // every entry's path, end to end (one buffer, not a string each)
     std::vector<SceneInstance> instances;
     std::map<const json*, json> templates;  // the trees instances are built from
+    std::vector<json> sources;              // the files read, which instances point into
     std::string_view PathOf(const Entry& e) const { return {paths.data() + e.path, e.pathSize}; }
     // The origin an "$at" / "$over" value names; false when it names none.
     bool Read(const json& at, std::string& file, std::string& path) const;
 };
 
+// With origins, a document passed by reference must outlive them (instances
+// point into it); one handed over is kept in them.
 json ExpandScene(const TypeRegistry& registry, const json& doc, const std::string& file,
                  SceneLibrary* library, std::vector<std::filesystem::path>* included = nullptr,
                  SceneOrigins* origins = nullptr);

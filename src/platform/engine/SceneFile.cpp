@@ -54,9 +54,14 @@ class OriginScope {
         : ctx_(ctx) {
         if (auto it = holder.find(key); it != holder.end()) Enter(origins, *it);
     }
-    // `at`: the holder's "$at" (or null).
-    OriginScope(const SceneOrigins* origins, LoadContext& ctx, const json* at) : ctx_(ctx) {
-        if (at) Enter(origins, *at);
+    // `at`: the holder's "$at" (or null), else the origin numbered `entry` (or null).
+    OriginScope(const SceneOrigins* origins, LoadContext& ctx, const json* at,
+                const std::uint32_t* entry = nullptr)
+        : ctx_(ctx) {
+        if (at)
+            Enter(origins, *at);
+        else if (entry && origins && *entry < origins->entries.size())
+            Enter(*origins, origins->entries[*entry]);
     }
     // Where one overridden key was written: `over` is the holder's "$over" (or null).
     OriginScope(const SceneOrigins* origins, LoadContext& ctx, const json* over,
@@ -81,7 +86,12 @@ class OriginScope {
   private:
     void Enter(const SceneOrigins* origins, const json& at) {
         std::string_view f, p;
-        if (!OriginOf(origins, at, f, p)) return;
+        if (OriginOf(origins, at, f, p)) Enter(f, p);
+    }
+    void Enter(const SceneOrigins& origins, const SceneOrigins::Entry& e) {
+        Enter(origins.files[e.file], origins.PathOf(e));
+    }
+    void Enter(std::string_view f, std::string_view p) {
         active_ = true;
         if (ctx_.file != f) {
             savedFile_ = std::exchange(ctx_.file, std::string(f));
@@ -105,47 +115,90 @@ const json* OverridesOf(const json& holder) {
 
 // nlohmann keeps the last of a key written twice in one object, so a second
 // "children" would silently drop the first; a scene file says so instead.
-// The plain DOM builder with a check on each key (a parse callback costs
-// a copy of every key and value it is shown).
-class StrictDom : public nlohmann::detail::json_sax_dom_parser<json> {
-    using Base = nlohmann::detail::json_sax_dom_parser<json>;
-
+// A DOM builder of our own: a key goes straight into its object's map (a
+// second one finds itself already there), keys and strings are moved out of
+// the lexer rather than copied, and nothing else is kept per key.
+class StrictDom {
   public:
-    explicit StrictDom(json& root) : Base(root, true) {}
+    explicit StrictDom(json& root) : root_(root) {}
 
-    bool start_object(std::size_t n) {
-        if (open_.size() <= depth_) open_.emplace_back();
-        open_[depth_].keys.clear();
-        open_[depth_++].id.clear();
-        return Base::start_object(n);
+    bool null() { return Value(nullptr); }
+    bool boolean(bool v) { return Value(v); }
+    bool number_integer(json::number_integer_t v) { return Value(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return Value(v); }
+    bool number_float(json::number_float_t v, const std::string&) { return Value(v); }
+    bool string(std::string& v) {
+        // The innermost open object's "id", to name it in the error.
+        if (!open_.empty() && open_.back().idKey) open_.back().id = v;
+        return Value(std::move(v));
     }
-    bool end_object() {
-        --depth_;
-        // Named after the first object with an id to close once a key was written twice.
-        if (!twice.empty() && where.empty()) where = open_[depth_].id;
-        return Base::end_object();
+    bool binary(json::binary_t& v) { return Value(std::move(v)); }
+    bool start_object(std::size_t) {
+        stack_.push_back(Place(json::value_t::object));
+        open_.emplace_back();
+        return true;
     }
     bool key(std::string& k) {
-        Open& o = open_[depth_ - 1];
-        if (twice.empty() && std::find(o.keys.begin(), o.keys.end(), k) != o.keys.end()) twice = k;
-        o.keys.push_back(k);
-        return Base::key(k);
+        Open& o = open_.back();
+        o.idKey = k == "id";
+        auto& map = stack_.back()->get_ref<json::object_t&>();
+        auto [it, fresh] = map.try_emplace(std::move(k));
+        if (!fresh && twice.empty()) twice = it->first;
+        element_ = &it->second;
+        return true;
     }
-    bool string(std::string& v) {
-        if (depth_ > 0 && !open_[depth_ - 1].keys.empty() && open_[depth_ - 1].keys.back() == "id")
-            open_[depth_ - 1].id = v;
-        return Base::string(v);
+    bool end_object() {
+        // Named after the first object with an id to close once a key was written twice.
+        if (!twice.empty() && where.empty()) where = open_.back().id;
+        open_.pop_back();
+        stack_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) {
+        stack_.push_back(Place(json::value_t::array));
+        return true;
+    }
+    bool end_array() {
+        stack_.pop_back();
+        return true;
+    }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& e) {
+        throw e;
     }
 
     std::string twice, where;
 
   private:
+    template <class V>
+    json* Place(V&& v) {
+        if (stack_.empty()) {
+            root_ = json(std::forward<V>(v));
+            return &root_;
+        }
+        json& top = *stack_.back();
+        if (top.is_array()) {
+            auto& a = top.get_ref<json::array_t&>();
+            a.emplace_back(std::forward<V>(v));
+            return &a.back();
+        }
+        *element_ = json(std::forward<V>(v));
+        return element_;
+    }
+    template <class V>
+    bool Value(V&& v) {
+        Place(std::forward<V>(v));
+        return true;
+    }
+
     struct Open {
-        std::vector<std::string> keys;
-        std::string id;  // the object's "id", to name it in the error
+        bool idKey = false;  // the last key written was "id"
+        std::string id;      // the object's "id", to name it in the error
     };
-    std::vector<Open> open_;  // reused as objects open and close
-    std::size_t depth_ = 0;
+    json& root_;
+    std::vector<json*> stack_;
+    std::vector<Open> open_;
+    json* element_ = nullptr;  // where the value after a key goes
 };
 
 json ParseStrict(std::string_view text, const std::string& file) {
@@ -230,6 +283,8 @@ class SceneStager {
         // origins (one an object or component written out) give a first size.
         total_ = progress ? CountObjects(list) : 0;
         std::size_t expect = progress ? total_ : origins_ ? origins_->entries.size() : 0;
+        if (!progress && origins_)
+            for (auto& inst : origins_->instances) expect += inst.ids->objects;
         ctx_.ids.reserve(ctx_.ids.size() + expect);
         out_->all.reserve(out_->all.size() + expect);
         for (std::size_t i = 0; i < list.size(); ++i) {
@@ -239,20 +294,24 @@ class SceneStager {
     }
 
     SceneObject& Object(const json& j, SceneObject* parent) {
+        // A number stands for a prefab instance built from its template.
+        if (j.is_number_unsigned()) {
+            if (!origins_ || j.get<std::size_t>() >= origins_->instances.size())
+                ctx_.Fail("not an instance this scene was expanded with");
+            const SceneInstance& inst = origins_->instances[j.get<std::size_t>()];
+            // Its own keys as written, then what overrides set on its root.
+            const json* key[kObjectKeyCount] = {};
+            Scan(*inst.own, key);
+            if (inst.nameFromId) key[kName] = key[kId];
+            if (const json* root = inst.ObjectLayer(0)) Scan(*root, key);
+            std::uint32_t next = 0;
+            return InstanceObject(*inst.tree, key, parent, inst, next, &inst.at);
+        }
         // The expander has checked the keys; what is left is plain. One walk
         // over the keys finds them all, then they are read in a fixed order.
         if (!j.is_object()) ctx_.Fail("expected an object");
         const json* key[kObjectKeyCount] = {};
         Scan(j, key);
-        if (key[kInst]) {
-            const SceneInstance* inst = nullptr;
-            if (origins_ && key[kInst]->is_number_unsigned() &&
-                key[kInst]->get<std::size_t>() < origins_->instances.size())
-                inst = &origins_->instances[key[kInst]->get<std::size_t>()];
-            if (!inst) ctx_.Fail("not an instance this scene was expanded with");
-            std::uint32_t next = 0;
-            return InstanceObject(*inst->tree, key, parent, *inst, next);
-        }
         return Build(key, parent, nullptr);
     }
 
@@ -262,9 +321,10 @@ class SceneStager {
     }
 
     // An object of an instance's template, with what the instance lays over
-    // it (`layer`: its keys, or null).
+    // it (`layer`: its keys, or null; `at`: where the instance was written, for its root).
     SceneObject& InstanceObject(const json& t, const json* const* layer, SceneObject* parent,
-                                const SceneInstance& inst, std::uint32_t& next) {
+                                const SceneInstance& inst, std::uint32_t& next,
+                                const std::uint32_t* at = nullptr) {
         if (!t.is_object()) ctx_.Fail("expected an object");
         InstanceSite site{&inst, next++, nullptr, &next, nullptr};
         const json* key[kObjectKeyCount] = {};
@@ -274,8 +334,9 @@ class SceneStager {
         key[kOver] = nullptr;
         if (layer)
             for (int k = 0; k < kObjectKeyCount; ++k)
-                if (layer[k] && k != kInst) key[k] = layer[k];
-        return Build(key, parent, &site);
+                if (layer[k]) key[k] = layer[k];
+        if (at) key[kAt] = nullptr;
+        return Build(key, parent, &site, at);
     }
 
     struct InstanceSite {
@@ -286,8 +347,9 @@ class SceneStager {
         const json* templateId;  // the template object's id
     };
 
-    SceneObject& Build(const json* const* key, SceneObject* parent, const InstanceSite* in) {
-        OriginScope origin(origins_, ctx_, key[kAt]);
+    SceneObject& Build(const json* const* key, SceneObject* parent, const InstanceSite* in,
+                       const std::uint32_t* at = nullptr) {
+        OriginScope origin(origins_, ctx_, key[kAt], at);
         const json* over = key[kOver];
         const json* over2 = in ? in->over : nullptr;
         out_->all.push_back(std::make_unique<SceneObject>(world_, "Object"));
@@ -387,11 +449,7 @@ class SceneStager {
             const json* over = OverridesOf(*p.doc);
             const std::size_t firstField = record_ ? record_->fields.size() : 0;
             assert(!record_ || record_->components[n].type == &type);
-            auto read = [&](const std::string& k, const json& v, const json* from,
-                            const IdRemap* remap) {
-                if (k == "type" || k == "enabled" || k == "$at" || k == "$over") return;
-                LoadContext::Step s(ctx_, k);
-                OriginScope origin(origins_, ctx_, from, k);
+            auto field = [&](const std::string& k, const json& v, const IdRemap* remap) {
                 const FieldInfo* f = type.Field(k);
                 if (!f) ctx_.Fail(type.name + " has no field '" + k + "'");
                 ctx_.remap = remap;
@@ -399,20 +457,37 @@ class SceneStager {
                 ctx_.remap = nullptr;
                 if (record_) record_->fields.push_back({f, &v, remap});
             };
+            auto skip = [](const std::string& k) {
+                return k == "type" || k == "enabled" || k == "$at" || k == "$over";
+            };
+            auto read = [&](const std::string& k, const json& v, const json* from,
+                            const IdRemap* remap) {
+                if (skip(k)) return;
+                LoadContext::Step s(ctx_, k);
+                OriginScope origin(origins_, ctx_, from, k);
+                field(k, v, remap);
+            };
+            // An instance's override: written at the layer's origin, under the field's name.
+            auto readOver = [&](const std::string& k, const json& v) {
+                if (skip(k)) return;
+                OriginScope origin(origins_, ctx_, nullptr, &p.layer->at);
+                LoadContext::Step s(ctx_, k);
+                field(k, v, nullptr);
+            };
             if (!p.layer) {
                 for (auto it = p.doc->begin(); it != p.doc->end(); ++it)
                     read(it.key(), *it, over, p.inst);
             } else {
                 // The template's fields and the instance's, in key order; the instance's win.
-                auto a = p.doc->begin(), b = p.layer->fields.begin();
-                const auto aEnd = p.doc->end(), bEnd = p.layer->fields.end();
+                auto a = p.doc->begin(), b = p.layer->fields->begin();
+                const auto aEnd = p.doc->end(), bEnd = p.layer->fields->end();
                 while (a != aEnd || b != bEnd) {
                     if (b == bEnd || (a != aEnd && a.key() < b.key())) {
                         read(a.key(), *a, over, p.inst);
                         ++a;
                     } else {
                         if (a != aEnd && a.key() == b.key()) ++a;
-                        read(b.key(), *b, &p.layer->over, nullptr);
+                        readOver(b.key(), *b);
                         ++b;
                     }
                 }
@@ -546,7 +621,6 @@ class SceneStager {
         kChildren,
         kAt,
         kOver,
-        kInst,
         kObjectKeyCount
     };
     static int ObjectKey(std::string_view k) {
@@ -559,7 +633,7 @@ class SceneStager {
             case 4:
                 return is("name", kName);
             case 5:
-                return k[0] == '$'   ? (k[1] == 'o' ? is("$over", kOver) : is("$inst", kInst))
+                return k[0] == '$'   ? is("$over", kOver)
                        : k[0] == 'l' ? is("layer", kLayer)
                                      : is("scale", kScale);
             case 6:
@@ -586,11 +660,12 @@ class SceneStager {
                       const SceneInstance::Component* layer = nullptr) {
         OriginScope origin(origins_, ctx_, j, "$at");
         if (!j.is_object()) ctx_.Fail("expected a component object with a \"type\"");
-        if (!j.contains("type")) ctx_.Fail("a component needs a \"type\"");
-        std::string typeName;
+        const auto typeIt = j.find("type");
+        if (typeIt == j.end()) ctx_.Fail("a component needs a \"type\"");
         {
             LoadContext::Step s(ctx_, "type");
-            typeName = codec::ReadString(j["type"], ctx_);
+            if (!typeIt->is_string()) codec::ReadString(*typeIt, ctx_);  // fails, naming it
+            const std::string& typeName = typeIt->get_ref<const std::string&>();
             const TypeInfo* t = ctx_.registry.Find(typeName);
             if (!t) ctx_.Fail("unknown component type '" + typeName + "'");
             if (!t->isComponent || !t->make)
@@ -602,10 +677,10 @@ class SceneStager {
             o.components_.push_back(std::move(c));
         }
         Component& c = *o.components_.back();
-        if (auto it = layer ? layer->fields.find("enabled") : j.end();
-            layer && it != layer->fields.end()) {
+        if (auto it = layer ? layer->fields->find("enabled") : j.end();
+            layer && it != layer->fields->end()) {
+            OriginScope over(origins_, ctx_, nullptr, &layer->at);
             LoadContext::Step s(ctx_, "enabled");
-            OriginScope over(origins_, ctx_, &layer->over, "enabled");
             c.enabled_ = codec::ReadBool(*it, ctx_);
         } else if (auto it = j.find("enabled"); it != j.end()) {
             LoadContext::Step s(ctx_, "enabled");
@@ -655,11 +730,11 @@ class SceneStager {
         if (!list.is_array()) return 0;
         for (auto& o : list) {
             ++n;
+            if (o.is_number_unsigned() && origins_ &&
+                o.get<std::size_t>() < origins_->instances.size())
+                n += origins_->instances[o.get<std::size_t>()].ids->objects - 1;
             if (!o.is_object()) continue;
             if (o.contains("children")) n += CountObjects(o["children"]);
-            if (auto i = o.find("$inst"); origins_ && i != o.end() && i->is_number_unsigned() &&
-                                          i->get<std::size_t>() < origins_->instances.size())
-                n += origins_->instances[i->get<std::size_t>()].ids->objects - 1;
         }
         return n;
     }

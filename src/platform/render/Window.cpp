@@ -300,13 +300,14 @@ class Loop {
 
             const Uint64 drawStart = SDL_GetPerformanceCounter();
             renderer_.Draw(world_, drawable);
-            if (options_.benchFrames > 0) gl::Finish();  // so the 3D view's share can be told
-            const Uint64 drawEnd = SDL_GetPerformanceCounter();
+            // The UI's lists are built while a GL thread (software GL's) draws the view.
             uiRenderer_.Draw(world_, *ImGui::GetBackgroundDrawList(), session_.fonts(), screen,
                              mouse_);
             ads_.Draw(world_, *ImGui::GetBackgroundDrawList(), session_.fonts(), screen);
             inspector_.Draw(world_, store_, console_, renderer_.stats());
             ImGui::Render();
+            if (options_.benchFrames > 0) gl::Finish();  // so the 3D view's share can be told
+            const Uint64 drawEnd = SDL_GetPerformanceCounter();
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
             if (!options_.screenshotPath.empty() && stepped >= options_.afterSeconds)
@@ -410,7 +411,9 @@ class Loop {
             t.size(), size.x, size.y, sum / static_cast<double>(t.size()), t.front(), at(0.5),
             at(0.9), at(0.99), t.back(), s.drawCalls, s.shapes, s.triangles);
         console_.Logf(
-            "bench: median game step {:.2f} ms, 3D view {:.2f} ms, the rest (UI, swap) {:.2f} ms; "
+            "bench: median game step {:.2f} ms, 3D view (the UI's lists built meanwhile) {:.2f} "
+            "ms, "
+            "the rest (UI drawn, swap) {:.2f} ms; "
             "{:.2f} ms of CPU a frame over all threads, {:.2f} ms of it on the main thread",
             Median(benchStep_), Median(benchScene_),
             std::max(0.0, at(0.5) - Median(benchStep_) - Median(benchScene_)),

@@ -924,6 +924,9 @@ void World::UnloadCurrentScene() {
 void World::SwapScene(std::unique_ptr<StagedScene> staged, const std::string& name) {
     UnloadCurrentScene();
     FlushDestroyed();  // persistent objects queued for destruction still go
+    // First runs queued for the scene just unloaded would only be skipped;
+    // dropped now, their handle blocks go with the scene's objects.
+    std::erase_if(firstRuns_, [](const Ref<Component>& r) { return !r; });
     sceneName_ = name;
     ++sceneLoads_;
     Attach(std::move(staged->all), true);

@@ -147,6 +147,7 @@ struct OpInfo {
 struct TypeInfo {
     std::string name;
     std::type_index id{typeid(void)};
+    std::uint32_t slot = ~0u;  // the C++ type's TypeSlot, for the component cast cache
     const TypeInfo* base = nullptr;
     bool isComponent = false;
     std::uint32_t hooks = 0;  // ComponentHook bits the type overrides

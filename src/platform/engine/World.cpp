@@ -1,6 +1,7 @@
 #include "platform/engine/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <thread>
 
@@ -72,6 +73,11 @@ struct World::AsyncJob {
     bool finished = false;
 };
 
+std::size_t World::NextSystemSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 World::World(const TypeRegistry& registry, Console& console)
     : registry_(registry), console_(console) {}
 
@@ -84,6 +90,7 @@ World::~World() {
     sequences_.clear();
     objects_.clear();
     systems_.clear();
+    systemSlots_.clear();
 }
 
 SettingsStore& World::store() {
@@ -110,6 +117,7 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
 // scene load the objects enter inactive first so systems can see the whole
 // scene (e.g. build the navigation mesh) before any hook runs.
 void World::Attach(std::vector<std::unique_ptr<SceneObject>> all, bool sceneLoad) {
+    ++structureVersion_;
     std::vector<SceneObject*> tops;
     for (auto& o : all)
         if (!o->parent_ || o->parent_->attached_) tops.push_back(o.get());
@@ -125,6 +133,7 @@ void World::Attach(std::vector<std::unique_ptr<SceneObject>> all, bool sceneLoad
 
 void World::Reparent(SceneObject& o, SceneObject* parent) {
     if (o.parent_ == parent) return;
+    ++structureVersion_;
     if (o.parent_) std::erase(o.parent_->children_, &o);
     o.parent_ = parent;
     if (parent) parent->children_.push_back(&o);
@@ -213,6 +222,7 @@ Component& World::AddComponent(SceneObject& o, const TypeInfo& type) {
     c.type_ = &type;
     c.hooks_ = type.hooks;
     o.components_.push_back(std::move(owned));
+    ++structureVersion_;
     if (o.attached_ && o.activeInHierarchy_) {
         CreateComponent(c);
         UpdateLive(c);
@@ -302,6 +312,7 @@ void World::FlushDestroyed() {
             if (it != list.end()) {
                 c->ClearHandles();
                 list.erase(it);
+                ++structureVersion_;
             }
         }
         auto objs = std::move(destroyQueue_);
@@ -337,6 +348,7 @@ void World::DestroyNow(SceneObject& root) {
             CancelInvoke(*c, {});
         }
     if (root.parent_) std::erase(root.parent_->children_, &root);
+    ++structureVersion_;
     ++removing_;
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) RemoveFromWorld(**it);
     EndRemovals();
@@ -356,8 +368,12 @@ void World::RemoveFromWorld(SceneObject& o) {
 void World::EndRemovals() {
     if (--removing_ > 0 || removed_.empty()) return;
     // Keep the order of the remaining objects: lookups and the inspector list them in scene order.
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < objects_.size(); ++r) {
+    // Only the part from the first removed one on moves (a spent projectile
+    // is among the newest objects, so that is usually a short tail).
+    std::size_t from = objects_.size();
+    for (SceneObject* o : removed_) from = std::min(from, o->worldSlot_);
+    std::size_t w = from;
+    for (std::size_t r = from; r < objects_.size(); ++r) {
         if (!objects_[r]->attached_) {
             objects_[r].release();  // freed below, in removal order (children first)
             continue;

@@ -17,6 +17,7 @@
     X(PFNGLENABLEPROC, Enable, glEnable)                                      \
     X(PFNGLDISABLEPROC, Disable, glDisable)                                   \
     X(PFNGLBLENDFUNCPROC, BlendFunc, glBlendFunc)                             \
+    X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate, glBlendFuncSeparate)     \
     X(PFNGLDEPTHFUNCPROC, DepthFunc, glDepthFunc)                             \
     X(PFNGLDEPTHMASKPROC, DepthMask, glDepthMask)                             \
     X(PFNGLCULLFACEPROC, CullFace, glCullFace)                                \

@@ -111,7 +111,9 @@ void main() {
     float fog = min(1.0 - exp(-uFog.w * length(vWorld - uEye)), 0.85);
     c = mix(c, uFog.rgb, fog);
 #endif
-    oColor = vec4(c, vBase.a);
+    // Opaque pixels keep their brightness in alpha for the edge smoothing;
+    // see-through ones blend by theirs and leave what is behind them.
+    oColor = vec4(c, vBase.a < 1.0 ? vBase.a : dot(c, vec3(0.299, 0.587, 0.114)));
 }
 )glsl";
 
@@ -183,14 +185,16 @@ void main() {
 const char* kSkyFragment = R"glsl(#version 330 core
 in vec3 vColor;
 out vec4 oColor;
-void main() { oColor = vec4(vColor, 1.0); }
+void main() { oColor = vec4(vColor, dot(vColor, vec3(0.299, 0.587, 0.114))); }
 )glsl";
 
 // Edge smoothing for software rasterizers, where multisampling doubles the
 // cost of a frame: the 3D view is drawn once a pixel into a texture, then
 // copied to the window blending each pixel along the edge that runs through
 // it, found from the brightness of its four diagonal neighbours (a cheaper
-// cousin of FXAA). Where the brightness hardly changes the pixel is copied.
+// cousin of FXAA). The view's passes leave each pixel's brightness in alpha,
+// so a neighbour is one fetch of one channel. Where the brightness hardly
+// changes the pixel is copied.
 const char* kEdgeVertex = R"glsl(#version 330 core
 void main() {
     // One triangle over the whole screen.
@@ -203,32 +207,27 @@ const char* kEdgeFragment = R"glsl(#version 330 core
 uniform sampler2D uColor;
 uniform vec2 uTexel;  // 1 / size of the view
 out vec4 oColor;
-float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
     ivec2 at = ivec2(gl_FragCoord.xy);
     ivec2 last = textureSize(uColor, 0) - 1;
-    vec3 m = texelFetch(uColor, at, 0).rgb;
-    float lm = Luma(m);
+    vec4 m = texelFetch(uColor, at, 0);
     ivec2 lo2 = max(at - 1, ivec2(0)), hi2 = min(at + 1, last);
-    float nw = Luma(texelFetch(uColor, ivec2(lo2.x, hi2.y), 0).rgb);
-    float ne = Luma(texelFetch(uColor, hi2, 0).rgb);
-    float sw = Luma(texelFetch(uColor, lo2, 0).rgb);
-    float se = Luma(texelFetch(uColor, ivec2(hi2.x, lo2.y), 0).rgb);
-    float lo = min(lm, min(min(nw, ne), min(sw, se)));
-    float hi = max(lm, max(max(nw, ne), max(sw, se)));
-    if (hi - lo < max(0.04, hi * 0.15)) {
-        oColor = vec4(m, 1.0);
-        return;
-    }
+    float nw = texelFetch(uColor, ivec2(lo2.x, hi2.y), 0).a;
+    float ne = texelFetch(uColor, hi2, 0).a;
+    float sw = texelFetch(uColor, lo2, 0).a;
+    float se = texelFetch(uColor, ivec2(hi2.x, lo2.y), 0).a;
+    float lo = min(m.a, min(min(nw, ne), min(sw, se)));
+    float hi = max(m.a, max(max(nw, ne), max(sw, se)));
     // Across the brightness change is the gradient; the edge runs along it.
     vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
     float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
     float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
     dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
     vec2 uv = gl_FragCoord.xy * uTexel;
-    oColor = vec4(0.5 * (texture(uColor, uv - dir * (1.0 / 6.0)).rgb +
-                         texture(uColor, uv + dir * (1.0 / 6.0)).rgb),
-                  1.0);
+    vec3 along = 0.5 * (texture(uColor, uv - dir * (1.0 / 6.0)).rgb +
+                        texture(uColor, uv + dir * (1.0 / 6.0)).rgb);
+    // Both ways are worked out (a software rasterizer runs both sides of a branch).
+    oColor = vec4(hi - lo < max(0.04, hi * 0.15) ? m.rgb : along, 1.0);
 }
 )glsl";
 
@@ -457,8 +456,10 @@ bool SceneRenderer::Init(Console& console, int samples) {
     auto depthMap = [&](unsigned& texture, unsigned& fbo) {
         gl::GenTextures(1, &texture);
         gl::BindTexture(GL_TEXTURE_2D, texture);
-        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
-                       GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        // 16 bits are plenty over the sun's 300 m of depth (5 mm a step) and
+        // halve what the copy and every lookup move.
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowSize, kShadowSize, 0,
+                       GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
@@ -675,6 +676,7 @@ void SceneRenderer::UpdateShadowMap(const glm::mat4& lightViewProj, const Caster
     shadowKept_ = true;
     if (!moving) return;
     if (still) DrawDepth(stillFbo_, lightViewProj, kStillCasters, true);
+    stats_.stillShadows = stats_.stillShadows || still;
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
     gl::BlitFramebuffer(0, 0, kShadowSize, kShadowSize, 0, 0, kShadowSize, kShadowSize,
@@ -785,6 +787,11 @@ void SceneRenderer::DrawSprites(std::size_t first, std::size_t count) {
 
 namespace {
 
+// Brightness as the shaders leave it in alpha for the edge smoothing.
+float Luma(glm::vec4 c) {
+    return glm::dot(glm::vec3(c), glm::vec3(0.299f, 0.587f, 0.114f));
+}
+
 // A view under a sky is cleared to the sky's colour well below the horizon
 // (the sky shader's 0.85), so the sky need not be drawn there.
 glm::vec3 ClearColour(const Camera& c) {
@@ -804,7 +811,7 @@ void SceneRenderer::Draw(World& world, glm::ivec2 size) {
     gl::BindFramebuffer(GL_FRAMEBUFFER, target_);
     gl::Disable(GL_SCISSOR_TEST);
     gl::Viewport(0, 0, size.x, size.y);
-    gl::ClearColor(clear.r, clear.g, clear.b, 1.0f);
+    gl::ClearColor(clear.r, clear.g, clear.b, Luma(clear));
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!drawing) return;
     stats_.camera = true;
@@ -834,7 +841,7 @@ void SceneRenderer::Draw(World& world, glm::ivec2 size) {
         gl::Scissor(px.x, px.y, px.z, px.w);
         gl::Viewport(px.x, px.y, px.z, px.w);
         const glm::vec3 inset = ClearColour(*c);
-        gl::ClearColor(inset.r, inset.g, inset.b, 1.0f);
+        gl::ClearColor(inset.r, inset.g, inset.b, Luma(glm::vec4(inset, 1.0f)));
         gl::DepthMask(GL_TRUE);
         gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         DrawView(world, *c, px, true);
@@ -1012,7 +1019,8 @@ void SceneRenderer::DrawView(World& world, const Camera& camera, glm::ivec4 rect
     lineVertices_ = 0;
     if (!inset) BuildSprites(world, v);
     gl::Enable(GL_BLEND);
-    gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Colour blends; alpha keeps the brightness of what is behind (see kShapeFragment).
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     if (!sprites_.empty()) {
         gl::UseProgram(spriteProgram_);
         gl::UniformMatrix4fv(uSpriteViewProj_, 1, GL_FALSE, &viewProj[0][0]);

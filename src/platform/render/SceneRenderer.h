@@ -41,7 +41,8 @@ struct SceneStats {
     int triangles = 0;  // submitted by those draws
     int particles = 0;
     int lineSegments = 0;
-    bool camera = false;  // a main camera was live
+    bool camera = false;        // a main camera was live
+    bool stillShadows = false;  // the still casters' depth map was drawn again
 };
 
 class SceneRenderer {

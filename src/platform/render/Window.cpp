@@ -300,13 +300,14 @@ class Loop {
 
             const Uint64 drawStart = SDL_GetPerformanceCounter();
             renderer_.Draw(world_, drawable);
-            if (options_.benchFrames > 0) gl::Finish();  // so the 3D view's share can be told
-            const Uint64 drawEnd = SDL_GetPerformanceCounter();
+            // The UI's lists are built while a GL thread (software GL's) draws the view.
             uiRenderer_.Draw(world_, *ImGui::GetBackgroundDrawList(), session_.fonts(), screen,
                              mouse_);
             ads_.Draw(world_, *ImGui::GetBackgroundDrawList(), session_.fonts(), screen);
             inspector_.Draw(world_, store_, console_, renderer_.stats());
             ImGui::Render();
+            if (options_.benchFrames > 0) gl::Finish();  // so the 3D view's share can be told
+            const Uint64 drawEnd = SDL_GetPerformanceCounter();
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
             if (!options_.screenshotPath.empty() && stepped >= options_.afterSeconds)
@@ -327,6 +328,7 @@ class Loop {
                     benchTimes_.push_back(ms(frameStart, SDL_GetPerformanceCounter()));
                     benchStep_.push_back(ms(stepStart, drawStart));
                     benchScene_.push_back(ms(drawStart, drawEnd));
+                    if (renderer_.stats().stillShadows) ++benchStillShadows_;
                 }
                 if (static_cast<int>(benchTimes_.size()) >= options_.benchFrames) {
                     ReportBench(drawable);
@@ -409,12 +411,16 @@ class Loop {
             t.size(), size.x, size.y, sum / static_cast<double>(t.size()), t.front(), at(0.5),
             at(0.9), at(0.99), t.back(), s.drawCalls, s.shapes, s.triangles);
         console_.Logf(
-            "bench: median game step {:.2f} ms, 3D view {:.2f} ms, the rest (UI, swap) {:.2f} ms; "
+            "bench: median game step {:.2f} ms, 3D view (the UI's lists built meanwhile) {:.2f} "
+            "ms, "
+            "the rest (UI drawn, swap) {:.2f} ms; "
             "{:.2f} ms of CPU a frame over all threads, {:.2f} ms of it on the main thread",
             Median(benchStep_), Median(benchScene_),
             std::max(0.0, at(0.5) - Median(benchStep_) - Median(benchScene_)),
             cpu * 1000.0 / static_cast<double>(t.size()),
             main * 1000.0 / static_cast<double>(t.size()));
+        console_.Logf("bench: the still casters' shadow map drawn again in {} of {} frames",
+                      benchStillShadows_, t.size());
     }
 
     // Feeds what happened since the last frame to ImGui, the UI and Input;
@@ -623,7 +629,8 @@ class Loop {
     std::vector<double> benchStep_, benchScene_;  // ms of its game step and its 3D view
     double benchCpuStart_ = 0;                    // s of process CPU time at the first timed frame
     double benchMainStart_ = 0;                   // s of this thread's CPU time then
-    std::vector<bool> done_;                      // per option action: already run
+    int benchStillShadows_ = 0;  // timed frames that drew the still casters' shadows again
+    std::vector<bool> done_;     // per option action: already run
     bool uiPressed_ = false;
     bool gameButtons_[3] = {};
     bool pausedByMinimize_ = false;

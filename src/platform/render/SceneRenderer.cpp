@@ -26,10 +26,16 @@ namespace {
 // square of ground around the camera's focus that it covers.
 constexpr int kShadowSize = 1024;
 constexpr float kShadowReach = 30.0f;
+// The square moves in steps of this many texels (3.75 m), always keeping
+// at least 27 m of it around the focus.
+constexpr int kShadowStep = 64;
 
 // Light is worked out per vertex (the shapes are flat-faced or finely
 // sliced, so it shows no seams) and the fragment shader does only the shadow
-// lookup and the fog: a software rasterizer spends its time per pixel.
+// lookup: a software rasterizer spends its time per pixel, and sets up every
+// output for every triangle, so the vertex shader hands on as few as it can.
+// Fog is mixed in per vertex, which is exact enough over a house or a stretch
+// of road; planes (the ground, a hundred metres across) take it per pixel.
 const char* kShapeVertex = R"glsl(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -49,31 +55,31 @@ uniform vec3 uGround;    // ambient from below
 uniform vec3 uSun;       // sun colour
 uniform float uFaceEye;  // 1: a flat part lit on whichever side the eye sees
 uniform vec4 uFog;       // horizon colour, density per metre
-out vec3 vAmbient;
-out vec3 vDirect;
-out vec3 vShadow;
+out vec4 vBase;          // the light no shadow takes away; a: alpha
+out vec3 vSun;           // the sunlight a shadow takes away
+out vec3 vShadow;        // where in the sun's depth map
 #ifdef FOG_PER_PIXEL
 out vec3 vWorld;
-#else
-out float vFog;
 #endif
-flat out float vAlpha;
 void main() {
     vec3 local = aPos;
     // A capsule: a sphere of the radius whose halves slide apart along y.
     if (iCapsule.x > 0.0) local = aPos * iCapsule.x + vec3(0.0, aCap * iCapsule.y, 0.0);
     vec4 world = iModel * vec4(local, 1.0);
-#ifdef FOG_PER_PIXEL
-    vWorld = world.xyz;
-#else
-    vFog = min(1.0 - exp(-uFog.w * length(world.xyz - uEye)), 0.85);
-#endif
     vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
     if (uFaceEye > 0.5 && dot(n, uEye - world.xyz) < 0.0) n = -n;
     float ndl = max(dot(n, uLightDir), 0.0);
-    vAmbient = iColor.rgb * mix(uGround, uSky, 0.5 + 0.5 * n.y);
-    vDirect = iColor.rgb * uSun * ndl;
-    vAlpha = iColor.a;
+    vec3 ambient = iColor.rgb * mix(uGround, uSky, 0.5 + 0.5 * n.y);
+    vec3 direct = iColor.rgb * uSun * ndl;
+#ifdef FOG_PER_PIXEL
+    vWorld = world.xyz;
+    vBase = vec4(ambient, iColor.a);
+    vSun = direct;
+#else
+    float fog = min(1.0 - exp(-uFog.w * length(world.xyz - uEye)), 0.85);
+    vBase = vec4(mix(ambient, uFog.rgb, fog), iColor.a);
+    vSun = direct * (1.0 - fog);
+#endif
     vec4 s = uLightViewProj * world;
     vShadow = s.xyz * 0.5 + 0.5;
     // Slope-scaled bias keeps the lit side of a shape from shadowing itself.
@@ -83,34 +89,29 @@ void main() {
 )glsl";
 
 // Outside the sun's square the depth map's border (the far plane) leaves
-// everything lit, so no test is needed here. Fog is worked out per vertex,
-// which is exact enough over a house or a stretch of road; planes (the
-// ground, a hundred metres across) take it per pixel.
+// everything lit, so no test is needed here. Without a map (uShadows 0) the
+// lookup is still made, but counts for nothing: cheaper on a software
+// rasterizer than a branch, which runs both ways.
 const char* kShapeFragment = R"glsl(
-in vec3 vAmbient;
-in vec3 vDirect;
+in vec4 vBase;
+in vec3 vSun;
 in vec3 vShadow;
 #ifdef FOG_PER_PIXEL
 in vec3 vWorld;
-#else
-in float vFog;
-#endif
-flat in float vAlpha;
 uniform vec3 uEye;
 uniform vec4 uFog;       // horizon colour, density per metre
+#endif
 uniform sampler2DShadow uShadowMap;
 uniform float uShadows;  // 1 with a shadow map, 0 without
 out vec4 oColor;
 void main() {
-    vec3 c = vAmbient;
-    if (uShadows > 0.5 && vDirect != vec3(0.0)) c += vDirect * texture(uShadowMap, vShadow);
-    else c += vDirect;
+    float lit = max(texture(uShadowMap, vShadow), 1.0 - uShadows);
+    vec3 c = vBase.rgb + vSun * lit;
 #ifdef FOG_PER_PIXEL
     float fog = min(1.0 - exp(-uFog.w * length(vWorld - uEye)), 0.85);
-#else
-    float fog = vFog;
+    c = mix(c, uFog.rgb, fog);
 #endif
-    oColor = vec4(mix(c, uFog.rgb, fog), vAlpha);
+    oColor = vec4(c, vBase.a);
 }
 )glsl";
 
@@ -365,6 +366,8 @@ SceneRenderer::~SceneRenderer() {
     gl::DeleteBuffers(1, &spriteBuffer_);
     gl::DeleteFramebuffers(1, &shadowFbo_);
     gl::DeleteTextures(1, &shadowTexture_);
+    gl::DeleteFramebuffers(1, &stillFbo_);
+    gl::DeleteTextures(1, &stillTexture_);
     gl::DeleteFramebuffers(1, &msaaFbo_);
     unsigned renderbuffers[] = {msaaColor_, msaaDepth_};
     gl::DeleteRenderbuffers(2, renderbuffers);
@@ -378,9 +381,6 @@ SceneRenderer::~SceneRenderer() {
     gl::DeleteRenderbuffers(1, &edgeDepth_);
 }
 
-namespace {
-
-// Mesa's llvmpipe and softpipe, SwiftShader, Apple's and Microsoft's fallbacks.
 bool SoftwareRenderer() {
     const GLubyte* name = gl::GetString(GL_RENDERER);
     if (!name) return false;
@@ -389,8 +389,6 @@ bool SoftwareRenderer() {
         if (r.find(s) != std::string::npos) return true;
     return false;
 }
-
-}  // namespace
 
 bool SceneRenderer::Init(Console& console, int samples) {
     console_ = &console;
@@ -455,25 +453,28 @@ bool SceneRenderer::Init(Console& console, int samples) {
     uSkyGrid_ = gl::GetUniformLocation(skyProgram_, "uGrid");
 
     // The sun's depth map, compared in the lookup so linear filtering gives
-    // soft 2x2 edges for one tap.
-    gl::GenTextures(1, &shadowTexture_);
-    gl::BindTexture(GL_TEXTURE_2D, shadowTexture_);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
-                   GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-    const float farPlane[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    gl::TexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farPlane);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    gl::GenFramebuffers(1, &shadowFbo_);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-    gl::DrawBuffer(GL_NONE);
-    gl::ReadBuffer(GL_NONE);
-    if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    // soft 2x2 edges for one tap; and the map of the still casters alone.
+    auto depthMap = [&](unsigned& texture, unsigned& fbo) {
+        gl::GenTextures(1, &texture);
+        gl::BindTexture(GL_TEXTURE_2D, texture);
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+                       GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+        const float farPlane[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        gl::TexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farPlane);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        gl::GenFramebuffers(1, &fbo);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
+        gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+        gl::DrawBuffer(GL_NONE);
+        gl::ReadBuffer(GL_NONE);
+        return gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    };
+    if (!depthMap(shadowTexture_, shadowFbo_) || !depthMap(stillTexture_, stillFbo_)) {
         console.Log("window: no depth framebuffer on this OpenGL; drawing without shadows");
         gl::DeleteFramebuffers(1, &shadowFbo_);
         shadowFbo_ = 0;
@@ -557,10 +558,12 @@ std::uint64_t HashWords(std::uint64_t h, const void* data, std::size_t bytes) {
 
 }  // namespace
 
-std::uint64_t SceneRenderer::UploadInstances(const CullVolume& view, const ShapeDetail& viewDetail,
-                                             const CullVolume* sun, const ShapeDetail& sunDetail,
-                                             int layerMask) {
-    std::uint64_t casters = 14695981039346656037ull;
+SceneRenderer::CasterHashes SceneRenderer::UploadInstances(const CullVolume& view,
+                                                           const ShapeDetail& viewDetail,
+                                                           const CullVolume* sun,
+                                                           const ShapeDetail& sunDetail,
+                                                           int layerMask) {
+    CasterHashes casters{14695981039346656037ull, 14695981039346656037ull};
     for (int k = 0; k < ShapeBatches::kKinds; ++k) {
         const auto kind = static_cast<ShapeKind>(k);
         Mesh& m = meshes_[static_cast<std::size_t>(k)];
@@ -583,17 +586,20 @@ std::uint64_t SceneRenderer::UploadInstances(const CullVolume& view, const Shape
         // The ground and other planes only take shadows: a plane the size of the
         // town would fill the whole depth map for nothing.
         const bool casts = sun && kind != ShapeKind::Plane;
-        if (casts)
-            batches_.AppendVisible(kind, ShapePass::Opaque, *sun, sunDetail, levels_, layerMask);
-        stage(kCasters);
-        if (casts)
-            batches_.AppendVisible(kind, ShapePass::TwoSided, *sun, sunDetail, levels_, layerMask);
-        stage(kMirroredCasters);
-        const std::size_t first = m.first[kCasters][0];
-        const std::size_t count = staging_.size() - first;
-        casters = HashWords(casters, &m.count[kCasters], sizeof m.count[kCasters]);
-        casters = HashWords(casters, &m.count[kMirroredCasters], sizeof m.count[kMirroredCasters]);
-        casters = HashWords(casters, staging_.data() + first, count * sizeof(ShapeInstance));
+        for (const std::size_t slice : {kStillCasters, kMovingCasters}) {
+            const Stillness which = slice == kStillCasters ? Stillness::Still : Stillness::Moving;
+            const std::size_t first = staging_.size();
+            for (const ShapePass pass : {ShapePass::Opaque, ShapePass::TwoSided}) {
+                if (casts)
+                    batches_.AppendVisible(kind, pass, *sun, sunDetail, levels_, layerMask, which);
+                stage(slice + (pass == ShapePass::Opaque ? 0 : 1));
+            }
+            std::uint64_t& h = slice == kStillCasters ? casters.still : casters.moving;
+            h = HashWords(h, &m.count[slice], sizeof m.count[slice]);
+            h = HashWords(h, &m.count[slice + 1], sizeof m.count[slice + 1]);
+            h = HashWords(h, staging_.data() + first,
+                          (staging_.size() - first) * sizeof(ShapeInstance));
+        }
         if (staging_.empty()) continue;
         Upload(m.instances, m.capacity, staging_.data(), staging_.size() * sizeof(ShapeInstance));
     }
@@ -643,9 +649,12 @@ glm::mat4 SunViewProj(const CameraView& v, glm::vec3 toSun) {
     glm::vec3 up = std::abs(toSun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     glm::mat4 view = glm::lookAtLH(glm::vec3(0.0f), -toSun, up);
     glm::vec4 f = view * glm::vec4(focus, 1.0f);
-    const float texel = 2.0f * kShadowReach / static_cast<float>(kShadowSize);
-    f.x = std::floor(f.x / texel) * texel;
-    f.y = std::floor(f.y / texel) * texel;
+    // In steps of whole texels, and coarse ones: the map of the still town
+    // is drawn again only when the square moves on.
+    const float step = kShadowStep * 2.0f * kShadowReach / static_cast<float>(kShadowSize);
+    f.x = std::floor(f.x / step + 0.5f) * step;
+    f.y = std::floor(f.y / step + 0.5f) * step;
+    f.z = std::floor(f.z / step + 0.5f) * step;
     const float depth = 150.0f;
     glm::mat4 proj = glm::orthoLH_NO(f.x - kShadowReach, f.x + kShadowReach, f.y - kShadowReach,
                                      f.y + kShadowReach, f.z - depth, f.z + depth);
@@ -654,10 +663,31 @@ glm::mat4 SunViewProj(const CameraView& v, glm::vec3 toSun) {
 
 }  // namespace
 
-void SceneRenderer::DrawShadowMap(const glm::mat4& lightViewProj) {
-    gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+void SceneRenderer::UpdateShadowMap(const glm::mat4& lightViewProj, const CasterHashes& casters) {
+    // Most of the town stands still: its map is drawn again only when a still
+    // caster moves, joins or leaves, or the sun's square moves on. Each frame
+    // something moves, the map is copied (a plain copy of the same format,
+    // which a software rasterizer does as a memory copy) and the few moving
+    // casters are drawn over it.
+    const bool still = !shadowKept_ || casters.still != shadowHashes_.still;
+    const bool moving = still || casters.moving != shadowHashes_.moving;
+    shadowHashes_ = casters;
+    shadowKept_ = true;
+    if (!moving) return;
+    if (still) DrawDepth(stillFbo_, lightViewProj, kStillCasters, true);
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+    gl::BlitFramebuffer(0, 0, kShadowSize, kShadowSize, 0, 0, kShadowSize, kShadowSize,
+                        GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    DrawDepth(shadowFbo_, lightViewProj, kMovingCasters, false);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, target_);
+}
+
+void SceneRenderer::DrawDepth(unsigned fbo, const glm::mat4& lightViewProj, std::size_t slice,
+                              bool clear) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
     gl::Viewport(0, 0, kShadowSize, kShadowSize);
-    gl::Clear(GL_DEPTH_BUFFER_BIT);
+    if (clear) gl::Clear(GL_DEPTH_BUFFER_BIT);
     gl::UseProgram(shadowProgram_);
     gl::UniformMatrix4fv(uShadowLight_, 1, GL_FALSE, &lightViewProj[0][0]);
     // The map keeps the nearest depth, which for a closed convex shape is
@@ -666,11 +696,10 @@ void SceneRenderer::DrawShadowMap(const glm::mat4& lightViewProj) {
     gl::Enable(GL_CULL_FACE);
     gl::Enable(GL_POLYGON_OFFSET_FILL);
     gl::PolygonOffset(1.5f, 2.0f);
-    DrawShapes(kCasters);
+    DrawShapes(slice);
     gl::Disable(GL_CULL_FACE);
-    DrawShapes(kMirroredCasters);
+    DrawShapes(slice + 1);
     gl::Disable(GL_POLYGON_OFFSET_FILL);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, target_);
 }
 
 void SceneRenderer::DrawSky(const CameraView& v, const glm::mat4& viewProj, glm::vec3 horizon,
@@ -942,19 +971,13 @@ void SceneRenderer::DrawView(World& world, const Camera& camera, glm::ivec4 rect
                                                  : ShapeDetail::Perspective(v.eye, pixels);
     const ShapeDetail sunDetail =
         ShapeDetail::Orthographic(static_cast<float>(kShadowSize) / (2.0f * kShadowReach));
-    std::uint64_t casters =
+    CasterHashes casters =
         UploadInstances(CullVolume::FromViewProj(viewProj), detail, shadows ? &sunVolume : nullptr,
                         sunDetail, cam->cullingMask);
-    casters = HashWords(casters, &lightViewProj[0][0], sizeof lightViewProj);
+    casters.still = HashWords(casters.still, &lightViewProj[0][0], sizeof lightViewProj);
     if (shadows) {
         if (inset) gl::Disable(GL_SCISSOR_TEST);
-        // The depth map is kept while nothing that casts into it moved and the
-        // sun's square stayed put: a still scene does not pay for it again.
-        if (!shadowKept_ || casters != shadowHash_) {
-            DrawShadowMap(lightViewProj);
-            shadowHash_ = casters;
-            shadowKept_ = true;
-        }
+        UpdateShadowMap(lightViewProj, casters);
         if (inset) gl::Enable(GL_SCISSOR_TEST);
         gl::Viewport(rect.x, rect.y, rect.z, rect.w);
     }

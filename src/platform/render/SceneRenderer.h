@@ -31,6 +31,10 @@ struct CameraView {
 // The camera's view on a viewport of `aspect` (width / height).
 CameraView ViewOf(const Camera& camera, float aspect);
 
+// True when the current context draws on the CPU: Mesa's llvmpipe and
+// softpipe, SwiftShader, Apple's and Microsoft's fallbacks.
+bool SoftwareRenderer();
+
 struct SceneStats {
     int shapes = 0;     // drawn this frame
     int drawCalls = 0;  // every pass, the shadow map's included
@@ -68,30 +72,37 @@ class SceneRenderer {
         unsigned vao = 0, vertices = 0, indices = 0;
         int indexCount = 0;
     };
-    using Slices = std::array<std::array<std::size_t, kLevels>, ShapeBatches::kPasses + 2>;
+    using Slices = std::array<std::array<std::size_t, kLevels>, ShapeBatches::kPasses + 4>;
     struct Mesh {
         std::array<Level, kLevels> levels{};  // only the first for shapes without slices
         unsigned instances = 0;
         std::size_t capacity = 0;  // bytes of the instance buffer
         // Each slice's first instance and count by level: the passes, then the
-        // closed casters and the mirrored ones.
+        // still casters (closed, mirrored) and the moving ones.
         Slices first{}, count{};
     };
 
     // The shadow pass's slices: closed shapes, drawn from their sunny side
-    // only, and mirrored ones (inside out), drawn from both.
+    // only, each followed by the mirrored ones (inside out), drawn from both;
+    // the casters that have kept still first, then those that move.
     static constexpr std::size_t kCasters = ShapeBatches::kPasses;
-    static constexpr std::size_t kMirroredCasters = kCasters + 1;
+    static constexpr std::size_t kStillCasters = kCasters;
+    static constexpr std::size_t kMovingCasters = kCasters + 2;
+    struct CasterHashes {  // of the casters uploaded, to tell when they moved
+        std::uint64_t still = 0, moving = 0;
+    };
     // One camera's view into `rect` (GL pixels: x, y from the bottom left, w,
     // h); an inset (scissored to its rectangle) leaves out lines and particles.
     void DrawView(World& world, const Camera& camera, glm::ivec4 rect, bool inset);
-    // Returns a hash of the shadow casters uploaded, to tell when they moved.
-    std::uint64_t UploadInstances(const CullVolume& view, const ShapeDetail& viewDetail,
-                                  const CullVolume* sun, const ShapeDetail& sunDetail,
-                                  int layerMask);
+    CasterHashes UploadInstances(const CullVolume& view, const ShapeDetail& viewDetail,
+                                 const CullVolume* sun, const ShapeDetail& sunDetail,
+                                 int layerMask);
     void BindInstances(const Mesh& m, int level, std::size_t first);
     void DrawShapes(std::size_t slice);  // a pass (ShapePass as a number) or a casters slice
-    void DrawShadowMap(const glm::mat4& lightViewProj);
+    // Brings the sun's depth map up to date with the casters uploaded.
+    void UpdateShadowMap(const glm::mat4& lightViewProj, const CasterHashes& casters);
+    // Draws one caster slice and its mirrored one into the depth map of `fbo`.
+    void DrawDepth(unsigned fbo, const glm::mat4& lightViewProj, std::size_t slice, bool clear);
     void DrawSky(const CameraView& v, const glm::mat4& viewProj, glm::vec3 horizon,
                  glm::vec3 zenith, glm::vec3 toSun);
     void BuildSprites(World& world, const CameraView& v);
@@ -123,8 +134,10 @@ class SceneRenderer {
     int uSpriteViewProj_ = -1, uShadowLight_ = -1;
     int uSkyInv_ = -1, uSkyEye_ = -1, uHorizon_ = -1, uZenith_ = -1, uSkySun_ = -1, uSkyGrid_ = -1;
     unsigned shadowFbo_ = 0, shadowTexture_ = 0, skyVao_ = 0;
-    bool shadowKept_ = false;  // the depth map holds the casters of shadowHash_
-    std::uint64_t shadowHash_ = 0;
+    // The still casters alone, copied into the map under the moving ones.
+    unsigned stillFbo_ = 0, stillTexture_ = 0;
+    bool shadowKept_ = false;  // the maps hold the casters of shadowHashes_
+    CasterHashes shadowHashes_;
     std::array<Mesh, ShapeBatches::kKinds> meshes_{};
     ShapeBatches batches_;
     std::vector<ShapeInstance> staging_;  // one kind's passes back to back

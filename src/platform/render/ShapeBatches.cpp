@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -27,6 +28,21 @@ float Radius(const glm::mat4& m, float half) {
 float Extent(const glm::mat4& m, float half) {
     return half * std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
                             glm::length(glm::vec3(m[2]))});
+}
+
+// FNV-1a over the words of an instance's matrix and capsule size.
+std::uint64_t PoseHash(const ShapeInstance& in) {
+    std::uint64_t h = 14695981039346656037ull;
+    auto add = [&](const float* f, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            std::uint32_t w = 0;
+            std::memcpy(&w, f + i, 4);
+            h = (h ^ w) * 1099511628211ull;
+        }
+    };
+    add(&in.model[0][0], 16);
+    add(&in.capsule[0], 2);
+    return h;
 }
 
 }  // namespace
@@ -86,7 +102,8 @@ int ShapeDetail::Level(glm::vec3 centre, float extent) const {
 }
 
 void ShapeBatches::AppendVisible(ShapeKind kind, ShapePass pass, const CullVolume& volume,
-                                 const ShapeDetail& detail, Levels& out, int layerMask) {
+                                 const ShapeDetail& detail, Levels& out, int layerMask,
+                                 Stillness which) {
     const auto k = static_cast<std::size_t>(kind), p = static_cast<std::size_t>(pass);
     const auto& list = lists_[k][p];
     const auto& bounds = bounds_[k][p];
@@ -94,6 +111,7 @@ void ShapeBatches::AppendVisible(ShapeKind kind, ShapePass pass, const CullVolum
     picks_.clear();
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Bounds& b = bounds[i];
+        if (which != Stillness::Any && b.still != (which == Stillness::Still)) continue;
         if (!(b.layerBit & layerMask) || !volume.Sees(b.centre, b.radius)) continue;
         int level = detail.Level(b.centre, b.extent);
         if (level == ShapeDetail::kDropped) continue;
@@ -127,7 +145,11 @@ void ShapeBatches::Collect(const ShapeSet* shapes) {
     for (auto& kind : bounds_)
         for (auto& pass : kind) pass.clear();
     count_ = 0;
-    if (!shapes) return;
+    ++collects_;
+    if (!shapes) {
+        tracks_.clear();
+        return;
+    }
     for (const MeshShape* s : shapes->live()) {
         if (s->color.a <= 0.0f) continue;
         const glm::mat4 world = s->transform().localToWorld();
@@ -172,9 +194,22 @@ void ShapeBatches::Collect(const ShapeSet* shapes) {
         lists_[k][p].push_back(in);
         const int layer = s->object().layer();
         const int bit = layer >= 0 && layer < 32 ? static_cast<int>(1u << layer) : 0;
-        bounds_[k][p].push_back({glm::vec3(world[3]), radius, extent, bit});
+        Track& t = tracks_[s];
+        const std::uint64_t pose = PoseHash(in);
+        // A shape met for the first time (or its slot reused) starts as moving.
+        if (t.seen + 1 == collects_ && t.pose == pose)
+            t.unmoved = std::min(t.unmoved + 1, kStillFrames);
+        else
+            t.unmoved = 0;
+        t.pose = pose;
+        t.seen = collects_;
+        bounds_[k][p].push_back(
+            {glm::vec3(world[3]), radius, extent, bit, t.unmoved >= kStillFrames});
         ++count_;
     }
+    // Shapes gone since are forgotten once they make up half the table.
+    if (tracks_.size() > 2 * static_cast<std::size_t>(count_) + 64)
+        std::erase_if(tracks_, [&](const auto& e) { return e.second.seen != collects_; });
 }
 
 }  // namespace dog

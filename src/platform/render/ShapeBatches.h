@@ -4,6 +4,8 @@
 // by kind and by the pass that draws it. No GL here, so it is tested and
 // measured without a display. The lists keep their capacity between frames.
 #include <array>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -66,13 +68,20 @@ class ShapeDetail {
     float scale_ = 0;  // px per metre, at 1 m for a perspective view
 };
 
+// Which shapes a list takes by how long they have kept still: a map of
+// the still ones is kept while the few that move are drawn over a copy of it.
+enum class Stillness { Any, Still, Moving };
+
 class ShapeBatches {
   public:
     static constexpr int kKinds = 7;
     static constexpr int kPasses = 3;
+    // Collects a shape has to go through unmoved (same matrix and size) to count as still.
+    static constexpr int kStillFrames = 30;
     using Levels = std::array<std::vector<ShapeInstance>, ShapeDetail::kLevels>;
 
-    // Rebuilds every list from the live shapes; shapes with alpha 0 are left out.
+    // Rebuilds every list from the live shapes; shapes with alpha 0 are left
+    // out. Each shape's stillness carries over from the last collect.
     void Collect(const ShapeSet* shapes);
     const std::vector<ShapeInstance>& Get(ShapeKind kind, ShapePass pass) const {
         return lists_[static_cast<std::size_t>(kind)][static_cast<std::size_t>(pass)];
@@ -86,7 +95,8 @@ class ShapeBatches {
     // are left out. Opaque and two-sided shapes come nearest first, so the
     // depth test spares the pixels behind them; blended ones farthest first.
     void AppendVisible(ShapeKind kind, ShapePass pass, const CullVolume& volume,
-                       const ShapeDetail& detail, Levels& out, int layerMask = ~0);
+                       const ShapeDetail& detail, Levels& out, int layerMask = ~0,
+                       Stillness which = Stillness::Any);
     static bool Round(ShapeKind kind) {
         return kind == ShapeKind::Sphere || kind == ShapeKind::Capsule ||
                kind == ShapeKind::Cylinder || kind == ShapeKind::Cone;
@@ -98,7 +108,15 @@ class ShapeBatches {
         float radius;  // m, of a sphere holding the whole shape
         float extent;  // m, half its longest axis: how big it looks
         int layerBit;  // 1 << the object's layer
+        bool still;    // unmoved for kStillFrames collects
     };
+    struct Track {               // one shape between collects
+        std::uint64_t pose = 0;  // hash of its instance's matrix and capsule
+        int unmoved = 0;         // collects since it last changed
+        std::uint32_t seen = 0;  // the collect that last found it
+    };
+    std::unordered_map<const MeshShape*, Track> tracks_;
+    std::uint32_t collects_ = 0;
     std::array<std::array<std::vector<ShapeInstance>, kPasses>, kKinds> lists_;
     std::array<std::array<std::vector<Bounds>, kPasses>, kKinds> bounds_;  // beside lists_
     struct Pick {

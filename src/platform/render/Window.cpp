@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <imgui.h>
@@ -44,6 +45,26 @@ constexpr const char* kHeadlessHint =
     "for a window without a screen: xvfb-run -a dogsim";
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+// Mesa's software rasterizer bins every draw and waits out every pass on the
+// thread that calls GL. Its GL thread takes that over, so the game's own work
+// in a frame (the step, the UI) overlaps the drawing. Asked for only where GL
+// draws on the CPU, never over the player's own setting.
+constexpr const char* kGlThread = "mesa_glthread";
+
+bool EnvTrue(const char* name) {
+    const char* v = std::getenv(name);
+    if (!v) return false;
+    const std::string s = v;
+    return s == "1" || s == "true" || s == "yes" || s == "y";
+}
+
+// Software GL the environment already asks Mesa for.
+bool SoftwareGlAsked() {
+    if (EnvTrue("LIBGL_ALWAYS_SOFTWARE")) return true;
+    const char* driver = std::getenv("GALLIUM_DRIVER");
+    return driver && (std::string(driver) == "llvmpipe" || std::string(driver) == "softpipe");
+}
+
 // SDL, the window, the GL context and ImGui, torn down in reverse on every path out.
 class Session {
   public:
@@ -63,6 +84,8 @@ class Session {
             console.Error("dogsim: no display to open a window on (DISPLAY is not set)");
             return false;
         }
+        const bool threadChosen = std::getenv(kGlThread) != nullptr;
+        if (!threadChosen && SoftwareGlAsked()) setenv(kGlThread, "true", 0);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
             console.Errorf("dogsim: cannot open a window: {}", SDL_GetError());
             return false;
@@ -71,30 +94,21 @@ class Session {
         // Pads are a bonus: a machine without the subsystem plays on the keyboard.
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
             console.Logf("window: no gamepad support: {}", SDL_GetError());
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        // A plain single-sampled window: the 3D view multisamples in its own
-        // framebuffer and is resolved into it, so the UI drawn on top costs one
-        // sample a pixel (it smooths its own edges).
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        OpenWindow(o);
-        if (!window_) {
-            console.Errorf("dogsim: cannot open a window: {}", SDL_GetError());
-            return false;
-        }
-        if (!context_) {
-            console.Errorf("dogsim: no OpenGL 3.3 core context: {}", SDL_GetError());
-            return false;
-        }
-        SDL_GL_MakeCurrent(window_, context_);
-        const char* missing = nullptr;
-        if (!gl::Load(&missing)) {
-            console.Errorf("dogsim: the OpenGL driver lacks {}", missing ? missing : "a function");
-            return false;
+        if (!OpenGl(console, o)) return false;
+        if (!threadChosen && !std::getenv(kGlThread) && SoftwareRenderer()) {
+            // Software GL found only now (no GPU here): Mesa reads its options
+            // when it meets the display, so the video side starts over.
+            SDL_GL_DeleteContext(context_);
+            context_ = nullptr;
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            setenv(kGlThread, "true", 0);
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+                console.Errorf("dogsim: cannot open a window: {}", SDL_GetError());
+                return false;
+            }
+            if (!OpenGl(console, o)) return false;
         }
         SDL_GL_SetSwapInterval(o.vsync && o.screenshotPath.empty() && o.benchFrames <= 0 ? 1 : 0);
         auto text = [](GLenum what) {
@@ -102,6 +116,9 @@ class Session {
             return s ? reinterpret_cast<const char*>(s) : "?";
         };
         console.Logf("window: OpenGL {} on {}", text(GL_VERSION), text(GL_RENDERER));
+        if (!threadChosen && std::getenv(kGlThread))
+            console.Log(
+                "window: software OpenGL: Mesa's GL thread takes the drawing (mesa_glthread)");
 
         IMGUI_CHECKVERSION();
         ImGui::CreateContext();
@@ -135,6 +152,37 @@ class Session {
     const UiFonts& fonts() const { return fonts_; }
 
   private:
+    // The window, its OpenGL 3.3 core context made current and the GL
+    // functions loaded; false with the reason in the console.
+    bool OpenGl(Console& console, const WindowOptions& o) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        // A plain single-sampled window: the 3D view multisamples in its own
+        // framebuffer and is resolved into it, so the UI drawn on top costs one
+        // sample a pixel (it smooths its own edges).
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        OpenWindow(o);
+        if (!window_) {
+            console.Errorf("dogsim: cannot open a window: {}", SDL_GetError());
+            return false;
+        }
+        if (!context_) {
+            console.Errorf("dogsim: no OpenGL 3.3 core context: {}", SDL_GetError());
+            return false;
+        }
+        SDL_GL_MakeCurrent(window_, context_);
+        const char* missing = nullptr;
+        if (!gl::Load(&missing)) {
+            console.Errorf("dogsim: the OpenGL driver lacks {}", missing ? missing : "a function");
+            return false;
+        }
+        return true;
+    }
+
     // A window and its context, or neither.
     bool OpenWindow(const WindowOptions& o) {
         window_ =

@@ -90,6 +90,48 @@ TEST_F(ShapeBatchesTest, ListsAreRebuiltEachFrame) {
     EXPECT_TRUE(batches.Get(ShapeKind::Capsule, ShapePass::Opaque).empty());
 }
 
+// The shadow map keeps the casters that stand still apart from those that
+// move: a shape counts as still once it has kept its place for a while, and
+// as moving again the frame it moves or its size changes.
+TEST_F(ShapeBatchesTest, ShapesCountAsStillOnceUnmovedForAWhile) {
+    const CullVolume all =
+        CullVolume::FromViewProj(glm::orthoLH_NO(-50.0f, 50.0f, -50.0f, 50.0f, -50.0f, 50.0f));
+    auto crates = [&](Stillness which) {
+        ShapeBatches::Levels out;
+        batches.AppendVisible(ShapeKind::Box, ShapePass::Opaque, all, ShapeDetail::Full(), out, ~0,
+                              which);
+        return out[0].size();
+    };
+    EXPECT_EQ(crates(Stillness::Moving), 1u) << "a shape first seen counts as moving";
+    EXPECT_EQ(crates(Stillness::Any), 1u);
+    for (int i = 1; i < ShapeBatches::kStillFrames; ++i)
+        batches.Collect(tw.world.FindSystem<ShapeSet>());
+    EXPECT_EQ(crates(Stillness::Still), 0u) << "one frame short";
+    batches.Collect(tw.world.FindSystem<ShapeSet>());
+    EXPECT_EQ(crates(Stillness::Still), 1u);
+    EXPECT_EQ(crates(Stillness::Moving), 0u);
+    EXPECT_EQ(crates(Stillness::Any), 1u);
+
+    tw.Obj("Crate").transform().SetPosition({1, 2.5f, 3});
+    batches.Collect(tw.world.FindSystem<ShapeSet>());
+    EXPECT_EQ(crates(Stillness::Moving), 1u) << "moved this frame";
+    for (int i = 0; i < ShapeBatches::kStillFrames; ++i)
+        batches.Collect(tw.world.FindSystem<ShapeSet>());
+    EXPECT_EQ(crates(Stillness::Still), 1u);
+    tw.Get<MeshShape>("Crate").size = {2, 4, 7};
+    batches.Collect(tw.world.FindSystem<ShapeSet>());
+    EXPECT_EQ(crates(Stillness::Moving), 1u) << "a new size moves its faces too";
+
+    // Gone for a frame and back: it starts over as moving.
+    for (int i = 0; i < ShapeBatches::kStillFrames; ++i)
+        batches.Collect(tw.world.FindSystem<ShapeSet>());
+    tw.Obj("Crate").SetActive(false);
+    batches.Collect(tw.world.FindSystem<ShapeSet>());
+    tw.Obj("Crate").SetActive(true);
+    batches.Collect(tw.world.FindSystem<ShapeSet>());
+    EXPECT_EQ(crates(Stillness::Moving), 1u);
+}
+
 // A camera at the origin looking along +z (left-handed, like the scenes).
 TEST(CullVolume, KeepsWhatTouchesTheViewAndDropsWhatIsWhollyOutside) {
     const glm::mat4 viewProj =

@@ -8,7 +8,9 @@
 namespace dog {
 
 bool DestroyQuestObj::QuestMissing() const {
-    const QuestLog* log = player_ ? QuestLog::Of(*player_) : nullptr;
+    // keepUpdate asks every frame; the log is only searched for again when the world changes.
+    const QuestLog* log =
+        log_.Get(world(), player_.get(), [](const SceneObject& p) { return QuestLog::Of(p); });
     return log && !log->Holds(dontHaveQuestId);
 }
 
@@ -26,7 +28,8 @@ void DestroyQuestObj::OnFrame() {
 
 void DestroyQuestObj::ActionToObject() {
     if (player_)
-        if (Inventory* bag = Inventory::Of(*player_))
+        if (Inventory* bag = bag_.Get(world(), player_.get(),
+                                      [](const SceneObject& p) { return Inventory::Of(p); }))
             for (const RemoveQItem& r : removeQuestItem) bag->RemoveItem(r.itemId, r.quantity);
     if (!questObject) return;
     if (eventAction == EvqAction::Delete)

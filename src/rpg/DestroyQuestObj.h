@@ -4,9 +4,13 @@
 // questObject. With keepUpdate it repeats every frame the quest is not held.
 #include <vector>
 
+#include "platform/engine/HierarchyLookup.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace dog {
+
+class Inventory;
+class QuestLog;
 
 enum class EvqAction { Delete = 0, Disable = 1 };
 
@@ -32,6 +36,8 @@ class DestroyQuestObj : public Component {
   private:
     bool QuestMissing() const;
     Ref<SceneObject> player_;
+    mutable HierarchyLookup<QuestLog> log_;  // the player's
+    HierarchyLookup<Inventory> bag_;
 };
 
 }  // namespace dog

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
+#include <optional>
+#include <span>
 
 #include "platform/engine/World.h"
 
@@ -86,7 +88,7 @@ const AnimatorState* Animator::Find(std::string_view name) const {
 }
 
 const AnimatorState* Animator::Current() const {
-    return Find(currentState());
+    return current_.empty() ? Find(DefaultName()) : Find(current_);
 }
 
 std::string Animator::DefaultName() const {
@@ -176,34 +178,57 @@ void Animator::Advance(double dt) {
         to = std::min(to, end);
     }
     time_ = to;
-    // Copy: a handler may edit the states list.
-    AnimatorState copy = *s;
-    FireEvents(copy, from, to, inclusive);
+    FireEvents(*s, from, to, inclusive);
 }
 
 // Fires each event whose time falls in (from, to] (or [from, to] right after
 // the state began), once for every loop the window covers, in time order.
-void Animator::FireEvents(const AnimatorState& s, double from, double to, bool inclusive) {
-    if (s.events.empty()) return;
-    std::vector<std::size_t> order(s.events.size());
+// A handler may edit the states list, so the events are read from a copy of
+// the state, taken just before the first one is sent (until then nothing can
+// have changed it); most frames send none and copy nothing.
+void Animator::FireEvents(const AnimatorState& state, double from, double to, bool inclusive) {
+    if (state.events.empty()) return;
+    const std::size_t n = state.events.size();
+    std::size_t fewOrder[16];
+    std::vector<std::size_t> manyOrder;
+    std::span<std::size_t> order(fewOrder, n <= 16 ? n : 0);
+    if (n > 16) {
+        manyOrder.resize(n);
+        order = manyOrder;
+    }
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return s.events[a].time < s.events[b].time;
-    });
-    double length = s.length;
-    bool loops = s.loop && length > 0;
+    auto earlier = [&](std::size_t a, std::size_t b) {
+        return state.events[a].time < state.events[b].time;
+    };
+    if (n <= 16) {
+        // Insertion sort: stable like stable_sort (so the same order), without its buffer.
+        for (std::size_t i = 1; i < n; ++i)
+            for (std::size_t j = i; j > 0 && earlier(order[j], order[j - 1]); --j)
+                std::swap(order[j], order[j - 1]);
+    } else {
+        std::stable_sort(order.begin(), order.end(), earlier);
+    }
+    std::optional<AnimatorState> copy;
+    const AnimatorState* s = &state;
+    double length = s->length;
+    bool loops = s->loop && length > 0;
     long first = loops ? static_cast<long>(std::floor((from + kEpsilon) / length)) : 0;
     long last = loops ? static_cast<long>(std::floor((to + kEpsilon) / length)) : 0;
     first = std::max(first, last - kMaxLoopsPerFrame);
     long entry = entry_;
     for (long k = first; k <= last; ++k) {
         for (std::size_t i : order) {
-            const AnimationEvent& e = s.events[i];
+            const AnimationEvent& e = s->events[i];
             if (e.time < 0 || e.time > std::max(0.0, length) + kEpsilon) continue;
             double at = static_cast<double>(k) * (loops ? length : 0.0) + e.time;
             bool after = inclusive ? at + kEpsilon >= from : at > from + kEpsilon;
             if (!after || at > to + kEpsilon) continue;
-            world().SendMessage(object(), e.op, e.arg.value, true);
+            if (!copy) {
+                copy.emplace(*s);
+                s = &*copy;
+            }
+            const AnimationEvent& sent = s->events[i];
+            world().SendMessage(object(), sent.op, sent.arg.value, true);
             if (entry != entry_ || !live())
                 return;  // the handler moved on; the old state's events stop
         }
@@ -232,7 +257,9 @@ bool Animator::Holds(const AnimatorTransition& t) const {
 }
 
 void Animator::EvaluateTransitions() {
-    std::string cur = currentState();
+    // Nothing below changes the state before the transition that fires returns.
+    std::string fallback;
+    const std::string& cur = current_.empty() ? (fallback = DefaultName()) : current_;
     // Transitions from any state go first.
     for (int pass = 0; pass < 2; ++pass)
         for (const AnimatorTransition& t : transitions) {
@@ -253,21 +280,25 @@ void Animator::EvaluateTransitions() {
 // -------------------------------------------------------------- parameters --
 
 // Bools, ints and triggers are kept as floats: the conditions only compare.
+// Controllers set their parameters every frame: the name is only copied the first time.
+void Animator::SetFloat(std::string_view name, float v) {
+    if (auto it = params_.find(name); it != params_.end())
+        it->second = v;
+    else
+        params_.emplace(std::string(name), v);
+}
 void Animator::SetBool(std::string_view name, bool v) {
-    params_[std::string(name)] = v ? 1.0f : 0.0f;
+    SetFloat(name, v ? 1.0f : 0.0f);
 }
 bool Animator::GetBool(std::string_view name) const {
     return GetFloat(name) != 0;
-}
-void Animator::SetFloat(std::string_view name, float v) {
-    params_[std::string(name)] = v;
 }
 float Animator::GetFloat(std::string_view name) const {
     auto it = params_.find(name);
     return it == params_.end() ? 0.0f : it->second;
 }
 void Animator::SetInt(std::string_view name, int v) {
-    params_[std::string(name)] = static_cast<float>(v);
+    SetFloat(name, static_cast<float>(v));
 }
 int Animator::GetInt(std::string_view name) const {
     return static_cast<int>(std::lround(GetFloat(name)));

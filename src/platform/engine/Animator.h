@@ -82,7 +82,9 @@ class Animator : public Component {
     std::string currentState() const;
     double stateTime() const { return time_; }  // s of state time since it began
     float normalizedTime() const;               // 0..1 for one pass; loops count up past 1
-    bool IsPlaying(std::string_view state) const { return currentState() == state; }
+    bool IsPlaying(std::string_view state) const {
+        return current_.empty() ? DefaultName() == state : current_ == state;
+    }
     bool IsInTransition() const { return fadeLeft_ > 0; }
     const std::string& fadingFrom() const { return fadeFrom_; }  // for the window's blend
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/Handle.h"
+#include "platform/engine/ObjectPool.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Sequence.h"
 
@@ -21,6 +22,15 @@ class World;
 struct StagedScene;
 class Collider;
 class ImmediateGui;
+
+// A small number for every C++ type that is registered or looked up as a
+// component, the same in every registry and world of the process.
+std::uint32_t NextTypeSlot();
+template <class T>
+std::uint32_t TypeSlot() {
+    static const std::uint32_t slot = NextTypeSlot();
+    return slot;
+}
 
 enum ComponentHook : std::uint32_t {
     kHookFrame = 1u << 0,
@@ -35,6 +45,10 @@ class Component : public Handled {
     virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
+    // Components are made only by their type's `make`, in their type's pool
+    // (ObjectPool.h), and freed back to it.
+    static void* operator new(std::size_t) = delete;
+    static void operator delete(void* p, std::size_t size) noexcept { ObjectPool::Free(p, size); }
 
     SceneObject& object() const { return *object_; }
     Transform& transform() const;
@@ -91,7 +105,18 @@ class Component : public Handled {
     template <class T>
     T* GetComponent() const;
 
+    // `c` as a T, or null: dynamic_cast's answer, asked once for each pair of
+    // the component's own type and T and remembered, so the lookups a frame
+    // makes cost a table read instead of a walk through the type hierarchy.
+    template <class T>
+    static T* As(Component* c);
+
   private:
+    // What a cast from one type's components to another gives, by type slot.
+    enum class Cast : std::uint8_t { Unknown, No, Same, Dynamic };
+    static Cast CachedCast(std::uint32_t from, std::uint32_t to);
+    static void RememberCast(std::uint32_t from, std::uint32_t to, Cast k);
+
     friend class World;
     friend class SceneStager;
     friend std::unique_ptr<StagedScene> CloneTree(World& world, const SceneObject& root);
@@ -99,6 +124,9 @@ class Component : public Handled {
     void InvokeTyped(std::string key, std::function<void(Component&)> fn, double seconds);
     template <class T>
     static std::string InvokeKey(void (T::*op)());
+    // What the frame loop reads sits next to the vtable pointer; the rest
+    // packs behind it, small enough that a derived type's first fields still
+    // share the cache lines (the frame loop is bound by memory in big scenes).
     SceneObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
@@ -108,10 +136,39 @@ class Component : public Handled {
     bool firstRunQueued_ = false;
     bool destroying_ = false;
     std::uint32_t hooks_ = 0;
-    std::vector<std::string> reported_;  // ContentError keys already logged
-    int sequences_ = 0;                  // running sequences owned by this component
-    int listSlot_[3] = {-1, -1, -1};     // index in the world's frame/physics/gui lists
+    int sequences_ = 0;  // running sequences owned by this component
+    std::unique_ptr<std::vector<std::string>> reported_;  // ContentError keys already logged
+    int listSlot_[3] = {-1, -1, -1};  // index in the world's frame/physics/gui lists
 };
+
+template <class T>
+T* Component::As(Component* c) {
+    if constexpr (!std::is_base_of_v<Component, T>) {
+        return dynamic_cast<T*>(c);
+    } else {
+        const std::uint32_t from = c->type_ ? c->type_->slot : ~0u;
+        const std::uint32_t to = TypeSlot<T>();
+        switch (CachedCast(from, to)) {
+            case Cast::No:
+                return nullptr;
+            case Cast::Same:
+                return static_cast<T*>(c);
+            case Cast::Dynamic:
+                return dynamic_cast<T*>(c);
+            case Cast::Unknown:
+                break;
+        }
+        T* t = dynamic_cast<T*>(c);
+        // The answer belongs to the component's own type only when the type it
+        // was made as is the type it is.
+        if (c->type_ && c->type_->id == typeid(*c))
+            RememberCast(from, to,
+                         !t                        ? Cast::No
+                         : t == static_cast<T*>(c) ? Cast::Same
+                                                   : Cast::Dynamic);
+        return t;
+    }
+}
 
 // A member pointer has no name; its bytes are the key, with a prefix no
 // registered operation name can have.

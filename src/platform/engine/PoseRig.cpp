@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 #include <glm/gtc/constants.hpp>
 
@@ -11,10 +13,14 @@
 namespace dog {
 namespace {
 
-glm::quat Turn(float degrees, glm::vec3 axis) {
-    const float len = glm::length(axis);
+// `unit` is the axis over its length, `len` that length (as worked out for it).
+glm::quat Turn(float degrees, float len, glm::vec3 unit) {
     if (len < 1e-6f || degrees == 0.0f) return {1, 0, 0, 0};
-    return glm::angleAxis(glm::radians(degrees), axis / len);
+    return glm::angleAxis(glm::radians(degrees), unit);
+}
+
+bool SameVec(glm::vec3 a, glm::vec3 b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 // How much of a Pose shows `t` (0..1) into its state.
@@ -95,9 +101,22 @@ Animator* PoseRig::FindAnimator() {
     return found;
 }
 
-float PoseRig::PoseWeight(const PoseLimb& limb, const Animator* a) {
-    if (!a || !a->live() || !a->IsPlaying(limb.state)) return 0.0f;
-    float t = a->normalizedTime();
+// What a Pose limb reads of the animator, read once a frame for all of them
+// (a dog's rig has a dozen): nothing changes it while the rig poses its parts.
+struct PoseRig::Playing {
+    explicit Playing(const Animator* a) : live(a && a->live()) {
+        if (!live) return;
+        state = a->currentState();
+        time = a->normalizedTime();
+    }
+    bool live;
+    std::string state;
+    float time = 0;
+};
+
+float PoseRig::PoseWeight(const PoseLimb& limb, const Playing& now) {
+    if (!now.live || now.state != limb.state) return 0.0f;
+    float t = now.time;
     if (limb.curve == PoseCurve::Hold) return 1.0f;
     return Curve(limb.curve, t - std::floor(t));
 }
@@ -124,29 +143,45 @@ void PoseRig::OnFrame() {
     weights_.resize(limbs.size(), 0.0f);
     const float g = gait();
     Animator* anim = FindAnimator();
+    const float poseFade = 1.0f - std::exp(-12.0f * dt);  // the same for every Pose limb
+    std::optional<Playing> playing;                       // read at the first Pose limb
+    units_.resize(limbs.size());
     for (std::size_t i = 0; i < limbs.size(); ++i) {
         const PoseLimb& l = limbs[i];
         SceneObject* part = l.target.get();
         if (!part) continue;
+        UnitAxis& u = units_[i];
+        if (!u.known || !SameVec(u.axis, l.axis)) {
+            u.axis = l.axis;
+            u.length = glm::length(l.axis);
+            u.unit = u.length < 1e-6f ? glm::vec3(0.0f) : l.axis / u.length;
+            u.known = true;
+        }
+        auto turn = [&u](float degrees) { return Turn(degrees, u.length, u.unit); };
         Transform& tr = part->transform();
-        const float wave = static_cast<float>(
-            std::sin(glm::two_pi<double>() * (cycle_ + static_cast<double>(l.phase))));
+        // The stride wave, for Stride and Bob; a standing model's (gait 0)
+        // swing is 0 whatever the wave, so its sine is not worked out.
+        const float swing = l.amplitude * g;
+        auto wave = [&] {
+            if (swing == 0.0f && std::isfinite(cycle_)) return 0.0f;
+            return static_cast<float>(
+                std::sin(glm::two_pi<double>() * (cycle_ + static_cast<double>(l.phase))));
+        };
         switch (l.motion) {
             case PoseMotion::Stride:
-                tr.localRotation = tr.localRotation * Turn(l.amplitude * g * wave, l.axis);
+                tr.localRotation = tr.localRotation * turn(swing * wave());
                 break;
             case PoseMotion::Bob: {
-                const float b = static_cast<float>(std::abs(
-                    std::sin(glm::two_pi<double>() * (cycle_ + static_cast<double>(l.phase)))));
+                const float b = std::abs(wave());
                 const float len = glm::length(l.axis);
-                if (len > 1e-6f) tr.localPosition += l.axis / len * (l.amplitude * g * b);
+                if (len > 1e-6f) tr.localPosition += l.axis / len * (swing * b);
                 break;
             }
             case PoseMotion::Wag: {
                 const float s = static_cast<float>(
                     std::sin(glm::two_pi<double>() * clock_ * static_cast<double>(l.rate)));
                 const float amount = l.idle + (1.0f - l.idle) * g;
-                tr.localRotation = tr.localRotation * Turn(l.amplitude * amount * s, l.axis);
+                tr.localRotation = tr.localRotation * turn(l.amplitude * amount * s);
                 break;
             }
             case PoseMotion::Sway: {
@@ -154,7 +189,7 @@ void PoseRig::OnFrame() {
                     std::sin(glm::two_pi<double>() * (clock_ * static_cast<double>(l.rate) +
                                                       static_cast<double>(l.phase))));
                 const float amount = (1.0f - g) * s;
-                tr.localRotation = tr.localRotation * Turn(l.amplitude * amount, l.axis);
+                tr.localRotation = tr.localRotation * turn(l.amplitude * amount);
                 tr.localPosition += l.offset * amount;
                 break;
             }
@@ -162,23 +197,23 @@ void PoseRig::OnFrame() {
                 if (l.radius <= 0) break;
                 const float radians = static_cast<float>(
                     std::fmod(rolled_ / static_cast<double>(l.radius), glm::two_pi<double>()));
-                tr.localRotation = tr.localRotation * Turn(glm::degrees(radians), l.axis);
+                tr.localRotation = tr.localRotation * turn(glm::degrees(radians));
                 break;
             }
             case PoseMotion::Spin: {
                 const double turns = clock_ * static_cast<double>(l.rate);
                 const float deg = static_cast<float>(360.0 * (turns - std::floor(turns)));
-                tr.localRotation = tr.localRotation * Turn(deg, l.axis);
+                tr.localRotation = tr.localRotation * turn(deg);
                 break;
             }
             case PoseMotion::Pose: {
                 // Poses fade in and out over a fifth of a second so a state
                 // change never snaps the model.
-                float target = PoseWeight(l, anim);
+                if (!playing) playing.emplace(anim);
+                float target = PoseWeight(l, *playing);
                 float& w = weights_[i];
-                const float k = 1.0f - std::exp(-12.0f * dt);
-                w += (target - w) * (l.curve == PoseCurve::Hold ? k : 1.0f);
-                tr.localRotation = tr.localRotation * Turn(l.amplitude * w, l.axis);
+                w += (target - w) * (l.curve == PoseCurve::Hold ? poseFade : 1.0f);
+                tr.localRotation = tr.localRotation * turn(l.amplitude * w);
                 tr.localPosition += l.offset * w;
                 break;
             }

@@ -81,7 +81,8 @@ class PoseRig : public Component {
         glm::quat rotation;
     };
     Animator* FindAnimator();
-    float PoseWeight(const PoseLimb& limb, const Animator* a);
+    struct Playing;
+    static float PoseWeight(const PoseLimb& limb, const Playing& now);
     void RestorePose();
 
     std::vector<Rest> rest_;
@@ -92,6 +93,14 @@ class PoseRig : public Component {
     double rolled_ = 0;           // m travelled (forward positive) for wheels
     double clock_ = 0;            // s of game time the rig has run
     std::vector<float> weights_;  // per limb, Pose fades
+    // Per limb, its axis made unit (worked out again if the axis changes).
+    struct UnitAxis {
+        glm::vec3 axis{0.0f};
+        glm::vec3 unit{0.0f};
+        float length = 0;
+        bool known = false;
+    };
+    std::vector<UnitAxis> units_;
 };
 
 void RegisterPoseRig(TypeRegistry& reg);

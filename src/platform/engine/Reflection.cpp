@@ -226,9 +226,9 @@ SceneObject* ReadRef(const json& in, LoadContext& ctx, std::string& component) {
     const json* named = nullptr;
     if (in.is_object())
         for (auto it = in.begin(); it != in.end(); ++it) {
-            if (it.key() == "ref")
+            if (it.key() == std::string_view("ref"))
                 ref = &*it;
-            else if (it.key() == "component")
+            else if (it.key() == std::string_view("component"))
                 named = &*it;
         }
     if (!ref) ctx.Fail("expected {\"ref\": \"id\"} or null, found " + Found(in));

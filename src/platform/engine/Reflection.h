@@ -60,8 +60,9 @@ class LoadContext {
 
     const TypeRegistry& registry;
     std::string file;
-    // Ids of the file being read; filled before any field is read.
-    std::unordered_map<std::string, SceneObject*> ids;
+    // Ids of the file being read; filled before any field is read. The keys
+    // view strings the reader keeps for as long as the context is used.
+    std::unordered_map<std::string_view, SceneObject*> ids;
     // While reading a template instance's own values (null elsewhere).
     const IdRemap* remap = nullptr;
     // Templates by name, for template fields; empty result = unknown name.
@@ -146,6 +147,7 @@ struct OpInfo {
 struct TypeInfo {
     std::string name;
     std::type_index id{typeid(void)};
+    std::uint32_t slot = ~0u;  // the C++ type's TypeSlot, for the component cast cache
     const TypeInfo* base = nullptr;
     bool isComponent = false;
     std::uint32_t hooks = 0;  // ComponentHook bits the type overrides

@@ -13,6 +13,8 @@
 
 namespace dog {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // The keys an object may have; looked up for every key of every object, so
@@ -20,24 +22,24 @@ namespace {
 bool IsObjectKey(std::string_view k) {
     switch (k.size()) {
         case 2:
-            return k == "id";
+            return k == "id"sv;
         case 3:
-            return k == "tag";
+            return k == "tag"sv;
         case 4:
-            return k == "name";
+            return k == "name"sv;
         case 5:
-            return k == "layer" || k == "scale";
+            return k == "layer"sv || k == "scale"sv;
         case 6:
-            return k == "active";
+            return k == "active"sv;
         case 7:
-            return k == "include";
+            return k == "include"sv;
         case 8:
-            return k == "position" || k == "rotation" || k == "children" || k == "template" ||
-                   k == "idPrefix";
+            return k == "position"sv || k == "rotation"sv || k == "children"sv ||
+                   k == "template"sv || k == "idPrefix"sv;
         case 9:
-            return k == "overrides";
+            return k == "overrides"sv;
         case 10:
-            return k == "persistent" || k == "components";
+            return k == "persistent"sv || k == "components"sv;
     }
     return false;
 }
@@ -46,15 +48,15 @@ bool IsObjectKey(std::string_view k) {
 bool IsOverridableObjectKey(std::string_view k) {
     switch (k.size()) {
         case 3:
-            return k == "tag";
+            return k == "tag"sv;
         case 4:
-            return k == "name";
+            return k == "name"sv;
         case 5:
-            return k == "layer" || k == "scale";
+            return k == "layer"sv || k == "scale"sv;
         case 6:
-            return k == "active";
+            return k == "active"sv;
         case 8:
-            return k == "position" || k == "rotation";
+            return k == "position"sv || k == "rotation"sv;
     }
     return false;
 }
@@ -75,15 +77,15 @@ int DepthOf(const json& v, int limit) {
 
 // NameOf(o) == name, without a copy.
 bool NameIs(const json& o, std::string_view name) {
-    for (const char* key : {"name", "id"})
+    for (std::string_view key : {"name"sv, "id"sv})
         if (auto it = o.find(key); it != o.end() && it->is_string())
             return it->get_ref<const std::string&>() == name;
-    return name == "Object";
+    return name == "Object"sv;
 }
 
 std::string NameOf(const json& o) {
-    if (auto it = o.find("name"); it != o.end() && it->is_string()) return it->get<std::string>();
-    if (auto it = o.find("id"); it != o.end() && it->is_string()) return it->get<std::string>();
+    if (auto it = o.find("name"sv); it != o.end() && it->is_string()) return it->get<std::string>();
+    if (auto it = o.find("id"sv); it != o.end() && it->is_string()) return it->get<std::string>();
     return "Object";
 }
 
@@ -147,7 +149,7 @@ class Expander {
         out["templates"] = json::object();
         out_ = &out;
         owned_ = owned;
-        Part(doc, ctx_.file, nullptr, out["objects"], 0, true);
+        Part(doc, ctx_.file, nullptr, out["objects"], 0, true, !origins_ || origins_->docHasValues);
         // Without a "$value" in any file read, the copies hold none either.
         if (sawValueRef_) {
             for (auto& o : out["objects"]) SubstituteObject(o);
@@ -182,19 +184,20 @@ class Expander {
     };
 
     // A scene or an included part: its templates, objects and includes.
+    // `mayHaveValues`: false when the parser saw no "$value" in it.
     void Part(const json& doc, const std::string& file, const Scope* outer, json& into, int depth,
-              bool isScene) {
+              bool isScene, bool mayHaveValues) {
         if (!doc.is_object())
             ctx_.Fail(isScene ? "a scene file is an object with \"objects\""
                               : "an included file is an object with \"objects\"");
-        sawValueRef_ = sawValueRef_ || HasValueRef(doc);
+        sawValueRef_ = sawValueRef_ || (mayHaveValues && HasValueRef(doc));
         for (auto& [k, v] : doc.items())
-            if (k != "objects" && k != "templates" && k != "include" && k != "values") {
+            if (k != "objects"sv && k != "templates"sv && k != "include"sv && k != "values"sv) {
                 LoadContext::Step s(ctx_, k);
                 ctx_.Fail("unknown key '" + k + "' (a " + (isScene ? "scene" : "part") +
                           " has: objects, templates, include, values)");
             }
-        if (auto it = doc.find("values"); it != doc.end()) {
+        if (auto it = doc.find("values"sv); it != doc.end()) {
             LoadContext::Step s(ctx_, "values");
             if (!it->is_object()) ctx_.Fail("expected an object of named values");
             for (auto& [name, v] : it->items()) {
@@ -213,7 +216,7 @@ class Expander {
         auto scope = std::make_unique<Scope>();
         scope->file = file;
         scope->outer = outer;
-        if (auto it = doc.find("templates"); it != doc.end()) {
+        if (auto it = doc.find("templates"sv); it != doc.end()) {
             LoadContext::Step s(ctx_, "templates");
             if (!it->is_object()) ctx_.Fail("expected an object of named templates");
             scope->templates = &*it;
@@ -221,7 +224,7 @@ class Expander {
         const Scope& sc = *scopes_.emplace_back(std::move(scope));
         if (sc.templates)
             for (auto& [name, t] : sc.templates->items()) Publish(name, sc);
-        if (auto it = doc.find("objects"); it != doc.end()) {
+        if (auto it = doc.find("objects"sv); it != doc.end()) {
             LoadContext::Step s(ctx_, "objects");
             if (!it->is_array()) ctx_.Fail("expected an array of objects");
             for (std::size_t i = 0; i < it->size(); ++i) {
@@ -246,7 +249,8 @@ class Expander {
     }
 
     void Includes(const json& holder, const Scope& sc, json& into, int depth) {
-        if (auto it = holder.find("include"); it != holder.end()) IncludeList(*it, sc, into, depth);
+        if (auto it = holder.find("include"sv); it != holder.end())
+            IncludeList(*it, sc, into, depth);
     }
 
     void IncludeList(const json& list, const Scope& sc, json& into, int depth) {
@@ -276,14 +280,15 @@ class Expander {
                 for (auto& f : includeStack_) chain += f + " -> ";
                 ctx_.Fail("include cycle: " + chain + shown);
             }
-        json doc = ParseSceneFile(file);
+        bool hasValues = true;
+        json doc = ParseScenePart(file, hasValues);
         if (included_ && std::find(included_->begin(), included_->end(), file) == included_->end())
             included_->push_back(file);
         includeStack_.push_back(shown);
         {
             Elsewhere there(ctx_, shown);
             const bool wasOwned = std::exchange(owned_, true);
-            Part(doc, shown, &sc, into, depth + 1, false);
+            Part(doc, shown, &sc, into, depth + 1, false, hasValues);
             owned_ = wasOwned;
         }
         includeStack_.pop_back();
@@ -292,7 +297,7 @@ class Expander {
 
     // One element of an objects or children array.
     void Into(const json& j, const Scope& sc, json& into, int depth) {
-        if (j.is_object() && j.size() == 1 && j.contains("include")) {
+        if (j.is_object() && j.size() == 1 && j.contains("include"sv)) {
             LoadContext::Step s(ctx_, "include");
             return Include(j["include"], sc, into, depth);
         }
@@ -337,21 +342,22 @@ class Expander {
                           "position, rotation, scale, components, children, include, template, "
                           "idPrefix, overrides)");
             }
-        if (j.contains("template")) return Instance(j, sc, depth);
+        if (j.contains("template"sv)) return Instance(j, sc, depth);
         for (const char* k : {"idPrefix", "overrides"})
             if (j.contains(k)) {
                 LoadContext::Step s(ctx_, k);
                 ctx_.Fail(std::string(k) + " belongs to a template instance");
             }
         for (auto& [k, v] : j.items())
-            if (k != "components" && k != "children" && k != "include" && DepthOf(v, 8) >= 8) {
+            if (k != "components"sv && k != "children"sv && k != "include"sv &&
+                DepthOf(v, 8) >= 8) {
                 LoadContext::Step s(ctx_, k);
                 ctx_.Fail("value nests too deeply");
             }
         if (owned_) return Owned(const_cast<json&>(j), sc, depth);
         json out = json::object();
         for (auto& [k, v] : j.items())
-            if (k != "components" && k != "children" && k != "include") out[k] = v;
+            if (k != "components"sv && k != "children"sv && k != "include"sv) out[k] = v;
         out["$at"] = At();
         out["components"] = json::array();
         AddComponents(j, out);
@@ -393,12 +399,12 @@ class Expander {
     // free for most objects of a scene. Printed scenes keep them.
     void Compact(json& o) const {
         if (!origins_) return;
-        for (const char* key : {"components", "children"})
+        for (std::string_view key : {"components"sv, "children"sv})
             if (auto it = o.find(key); it != o.end() && (it->is_null() || it->empty())) o.erase(it);
     }
 
     void AddComponents(const json& j, json& out) {
-        if (auto it = j.find("components"); it != j.end()) AddComponentList(*it, out);
+        if (auto it = j.find("components"sv); it != j.end()) AddComponentList(*it, out);
     }
 
     void AddComponentList(const json& list, json& out) {
@@ -416,8 +422,8 @@ class Expander {
     }
 
     void AddChildren(const json& j, const Scope& sc, json& out, int depth) {
-        auto c = j.find("children");
-        auto i = j.find("include");
+        auto c = j.find("children"sv);
+        auto i = j.find("include"sv);
         AddChildList(c == j.end() ? nullptr : &*c, i == j.end() ? nullptr : &*i, sc, out, depth);
     }
 
@@ -506,11 +512,11 @@ class Expander {
         const Plan& plan = PlanFor(base);
 
         std::string prefix;
-        if (j.contains("idPrefix")) {
+        if (j.contains("idPrefix"sv)) {
             LoadContext::Step s(ctx_, "idPrefix");
             if (!j["idPrefix"].is_string()) ctx_.Fail("an idPrefix is a string");
             prefix = j["idPrefix"].get<std::string>();
-        } else if (j.contains("id") && j["id"].is_string()) {
+        } else if (j.contains("id"sv) && j["id"].is_string()) {
             prefix = j["id"].get<std::string>();
         } else {
             prefix = "~" + std::to_string(++privatePrefixes_);
@@ -528,12 +534,12 @@ class Expander {
         if (!prefix.empty() && plan.hasValues) RelativeValues(tree, prefix);
 
         for (auto& [k, v] : j.items())
-            if (IsOverridableObjectKey(k) || k == "id" || k == "persistent") tree[k] = v;
-        if (j.contains("id") && !j.contains("name")) tree["name"] = j["id"];
+            if (IsOverridableObjectKey(k) || k == "id"sv || k == "persistent"sv) tree[k] = v;
+        if (j.contains("id"sv) && !j.contains("name"sv)) tree["name"] = j["id"];
         tree["$at"] = At();
         AddComponents(j, tree);
         AddChildren(j, sc, tree, depth);
-        if (auto it = j.find("overrides"); it != j.end()) {
+        if (auto it = j.find("overrides"sv); it != j.end()) {
             LoadContext::Step s(ctx_, "overrides");
             Overrides(*it, tree, name);
         }
@@ -555,12 +561,12 @@ class Expander {
         const json* all = nullptr;
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& k = it.key();
-            if (k == "components" || k == "children" || k == "include") return std::nullopt;
-            if (k == "name")
+            if (k == "components"sv || k == "children"sv || k == "include"sv) return std::nullopt;
+            if (k == "name"sv)
                 hasName = true;
-            else if (k == "id")
+            else if (k == "id"sv)
                 id = &*it;
-            else if (k == "overrides")
+            else if (k == "overrides"sv)
                 all = &*it;
         }
         if (sawValueRef_ && HasValueRef(j)) return std::nullopt;  // no file read so far has one
@@ -593,7 +599,7 @@ class Expander {
                     const std::string& key = o.key();
                     const json& value = *o;
                     LoadContext::Step k(ctx_, key);
-                    if (key == "addComponents" || key == "name") return std::nullopt;
+                    if (key == "addComponents"sv || key == "name"sv) return std::nullopt;
                     if (IsOverridableObjectKey(key)) {
                         auto layer = std::find_if(inst.objects.begin(), inst.objects.end(),
                                                   [&](auto& e) { return e.first == object; });
@@ -642,16 +648,16 @@ class Expander {
         // The nth component of the type (the only one when nth is 0).
         int seen = 0;
         std::optional<std::uint32_t> picked;
-        if (auto cs = target.find("components"); cs != target.end())
+        if (auto cs = target.find("components"sv); cs != target.end())
             for (std::size_t i = 0; i < cs->size(); ++i)
-                if (auto t = (*cs)[i].find("type"); t != (*cs)[i].end() && t->is_string() &&
-                                                    t->get_ref<const std::string&>() == type) {
+                if (auto t = (*cs)[i].find("type"sv); t != (*cs)[i].end() && t->is_string() &&
+                                                      t->get_ref<const std::string&>() == type) {
                     ++seen;
                     if (seen == (nth == 0 ? 1 : nth)) picked = static_cast<std::uint32_t>(i);
                 }
         if (!picked || (nth == 0 && seen > 1)) return std::nullopt;
         for (auto f = fields.begin(); f != fields.end(); ++f)
-            if ((f.key() != "enabled" && !info->Field(f.key())) ||
+            if ((f.key() != "enabled"sv && !info->Field(f.key())) ||
                 DepthOf(*f, kMaxSceneDepth) >= kMaxSceneDepth)
                 return std::nullopt;
         return picked;
@@ -659,19 +665,19 @@ class Expander {
 
     void Rename(json& o, const std::string& prefix,
                 std::unordered_map<std::string, std::string>& ids, bool root, const json& inst) {
-        auto it = o.find("id");
+        auto it = o.find("id"sv);
         if (it != o.end() && it->is_string()) {
             std::string old = it->get<std::string>();
             // An empty prefix keeps the ids: a template built on another template.
-            std::string now = root && inst.contains("id") && inst["id"].is_string()
+            std::string now = root && inst.contains("id"sv) && inst["id"].is_string()
                                   ? inst["id"].get<std::string>()
                               : prefix.empty() ? old
                                                : prefix + "/" + old;
-            if (!o.contains("name")) o["name"] = old;
+            if (!o.contains("name"sv)) o["name"] = old;
             ids[old] = now;
             *it = now;
         }
-        if (auto c = o.find("children"); c != o.end())
+        if (auto c = o.find("children"sv); c != o.end())
             for (auto& child : *c) Rename(child, prefix, ids, false, inst);
     }
 
@@ -679,7 +685,7 @@ class Expander {
     // naming where each was written costs more than looking).
     static bool HasValueRef(const json& v) {
         if (v.is_object()) {
-            if (v.contains("$value")) return true;
+            if (v.contains("$value"sv)) return true;
             for (auto& e : v)
                 if (e.is_structured() && HasValueRef(e)) return true;
         } else if (v.is_array()) {
@@ -693,21 +699,22 @@ class Expander {
     void SubstituteObject(json& o) {
         if (!o.is_object()) return;  // an instance built from its template holds none
         for (auto& [k, v] : o.items()) {
-            if (k == "children" || k == "components" || k == "$at" || k == "$over") continue;
+            if (k == "children"sv || k == "components"sv || k == "$at"sv || k == "$over"sv)
+                continue;
             if (!HasValueRef(v)) continue;
             Elsewhere there(ctx_, "");
             SetAt(there, o, k);
             Substitute(v);
         }
-        if (auto cs = o.find("components"); cs != o.end())
+        if (auto cs = o.find("components"sv); cs != o.end())
             for (auto& c : *cs)
                 for (auto& [k, v] : c.items()) {
-                    if (k == "$at" || k == "$over" || !HasValueRef(v)) continue;
+                    if (k == "$at"sv || k == "$over"sv || !HasValueRef(v)) continue;
                     Elsewhere there(ctx_, "");
                     SetAt(there, c, k);
                     Substitute(v);
                 }
-        if (auto cs = o.find("children"); cs != o.end())
+        if (auto cs = o.find("children"sv); cs != o.end())
             for (auto& child : *cs) SubstituteObject(child);
     }
 
@@ -722,21 +729,21 @@ class Expander {
     // Points the context at where `holder[key]` was written.
     void SetAt(Elsewhere& there, const json& holder, const std::string& key) {
         const json* at = nullptr;
-        const bool overridden = holder.contains("$over") && holder["$over"].contains(key);
+        const bool overridden = holder.contains("$over"sv) && holder["$over"].contains(key);
         if (overridden)
             at = &holder["$over"][key];
-        else if (auto a = holder.find("$at"); a != holder.end())
+        else if (auto a = holder.find("$at"sv); a != holder.end())
             at = &*a;
         std::string file, path;
         if (!at || !ReadAt(*at, file, path)) return;
-        if (path == "/") path.clear();
+        if (path == "/"sv) path.clear();
         if (!overridden) path += "/" + key;
         there.Set(std::move(file), std::move(path));
     }
 
     void Substitute(json& v) {
         if (v.is_object()) {
-            if (v.size() == 1 && v.contains("$value")) {
+            if (v.size() == 1 && v.contains("$value"sv)) {
                 LoadContext::Step s(ctx_, "$value");
                 if (!v["$value"].is_string()) ctx_.Fail("expected the name of a value");
                 std::string name = v["$value"].get<std::string>();
@@ -763,14 +770,14 @@ class Expander {
     // "./NAME" values inside a template copy belong to the instance.
     static void RelativeValues(json& v, const std::string& prefix) {
         if (v.is_object()) {
-            if (v.size() == 1 && v.contains("$value") && v["$value"].is_string()) {
+            if (v.size() == 1 && v.contains("$value"sv) && v["$value"].is_string()) {
                 std::string name = v["$value"].get<std::string>();
                 if (name.starts_with("./"))
                     v["$value"] = (prefix.empty() ? "" : prefix + "/") + name.substr(2);
                 return;
             }
             for (auto& [k, e] : v.items())
-                if (k != "$at" && k != "$over") RelativeValues(e, prefix);
+                if (k != "$at"sv && k != "$over"sv) RelativeValues(e, prefix);
         } else if (v.is_array()) {
             for (auto& e : v) RelativeValues(e, prefix);
         }
@@ -789,15 +796,16 @@ class Expander {
         Site at;
         FindRefs(base, own, at, plan.refs);
         for (auto& site : plan.refs)
-            plan.hasTargets = plan.hasTargets || site.back().key == "target";
+            plan.hasTargets = plan.hasTargets || site.back().key == "target"sv;
         ListObjects(base, plan.objects);
         plan.ids = std::make_shared<SceneTemplateIds>();
         plan.ids->own.insert(own.begin(), own.end());
         plan.ids->objects = static_cast<std::uint32_t>(plan.objects.size());
-        if (auto id = base.find("id"); id != base.end() && id->is_string()) {
+        if (auto id = base.find("id"sv); id != base.end() && id->is_string()) {
             plan.ids->rootId = id->get<std::string>();
             for (std::size_t i = 1; i < plan.objects.size(); ++i)
-                if (auto o = plan.objects[i]->find("id"); o != plan.objects[i]->end() && *o == *id)
+                if (auto o = plan.objects[i]->find("id"sv);
+                    o != plan.objects[i]->end() && *o == *id)
                     plan.ids->rootIdTwice = true;
         }
         return plans_.emplace(&base, std::move(plan)).first->second;
@@ -805,14 +813,14 @@ class Expander {
 
     static void ListObjects(const json& o, std::vector<const json*>& out) {
         out.push_back(&o);
-        if (auto c = o.find("children"); c != o.end())
+        if (auto c = o.find("children"sv); c != o.end())
             for (auto& child : *c) ListObjects(child, out);
     }
 
     static void OwnIds(const json& o, std::set<std::string, std::less<>>& own) {
-        if (auto it = o.find("id"); it != o.end() && it->is_string())
+        if (auto it = o.find("id"sv); it != o.end() && it->is_string())
             own.insert(it->get<std::string>());
-        if (auto c = o.find("children"); c != o.end())
+        if (auto c = o.find("children"sv); c != o.end())
             for (auto& child : *c) OwnIds(child, own);
     }
 
@@ -820,17 +828,17 @@ class Expander {
     static void FindRefs(const json& v, const std::set<std::string, std::less<>>& own, Site& at,
                          std::vector<Site>& out) {
         if (v.is_object()) {
-            for (const char* key : {"ref", "target"}) {
+            for (std::string_view key : {"ref"sv, "target"sv}) {
                 auto it = v.find(key);
                 if (it == v.end() || !it->is_string()) continue;
-                if (std::string_view(key) == "target" && !v.contains("op")) continue;
+                if (std::string_view(key) == "target"sv && !v.contains("op"sv)) continue;
                 if (!own.contains(it->get_ref<const std::string&>())) continue;
-                at.push_back({key, 0, false});
+                at.push_back({std::string(key), 0, false});
                 out.push_back(at);
                 at.pop_back();
             }
             for (auto& [k, e] : v.items()) {
-                if (k == "$at" || k == "$over" || !e.is_structured()) continue;
+                if (k == "$at"sv || k == "$over"sv || !e.is_structured()) continue;
                 at.push_back({k, 0, false});
                 FindRefs(e, own, at, out);
                 at.pop_back();
@@ -853,14 +861,14 @@ class Expander {
 
     json* FindInner(json& root, const std::string& path) {
         json* o = &root;
-        if (path.empty() || path == ".") return o;
+        if (path.empty() || path == "."sv) return o;
         std::size_t start = 0;
         while (start <= path.size()) {
             std::size_t end = path.find('/', start);
             if (end == std::string::npos) end = path.size();
             std::string_view part = std::string_view(path).substr(start, end - start);
             json* next = nullptr;
-            if (auto c = o->find("children"); c != o->end())
+            if (auto c = o->find("children"sv); c != o->end())
                 for (auto& child : *c)
                     if (NameIs(child, part)) {
                         next = &child;
@@ -881,7 +889,7 @@ class Expander {
             json* target = FindInner(tree, path);
             if (!target) {
                 std::vector<std::string> names;
-                if (auto cs = tree.find("children"); cs != tree.end())
+                if (auto cs = tree.find("children"sv); cs != tree.end())
                     for (auto& child : *cs) names.push_back(NameOf(child));
                 ctx_.Fail("template '" + tname + "' has no object at '" + path +
                           "' (its root's children: " + List(names) + ")");
@@ -889,12 +897,12 @@ class Expander {
             if (!ov.is_object()) ctx_.Fail("expected an object of component types and object keys");
             for (auto& [key, value] : ov.items()) {
                 LoadContext::Step k(ctx_, key);
-                if (key == "addComponents") {
+                if (key == "addComponents"sv) {
                     if (!value.is_array()) ctx_.Fail("expected an array of components to add");
                     for (std::size_t i = 0; i < value.size(); ++i) {
                         LoadContext::Step e(ctx_, i);
                         const json& c = value[i];
-                        if (!c.is_object() || !c.contains("type"))
+                        if (!c.is_object() || !c.contains("type"sv))
                             ctx_.Fail("expected a component object with a \"type\"");
                         if (DepthOf(c, kMaxSceneDepth) >= kMaxSceneDepth)
                             ctx_.Fail("values nest too deeply");
@@ -932,10 +940,10 @@ class Expander {
             ctx_.Fail("'" + key + "' is neither a component type nor an object key (" +
                       "name, tag, layer, active, position, rotation, scale)");
         std::vector<json*> matches;
-        auto cs = target.find("components");
+        auto cs = target.find("components"sv);
         if (cs != target.end())
             for (auto& c : *cs)
-                if (auto t = c.find("type");
+                if (auto t = c.find("type"sv);
                     t != c.end() && t->is_string() && t->get_ref<const std::string&>() == type)
                     matches.push_back(&c);
         // The messages are built only when needed: most overrides are fine.
@@ -958,7 +966,7 @@ class Expander {
         if (!fields.is_object()) ctx_.Fail("expected an object of " + type + " fields");
         for (auto& [f, v] : fields.items()) {
             LoadContext::Step s(ctx_, f);
-            if (f != "enabled" && !info->Field(f)) {
+            if (f != "enabled"sv && !info->Field(f)) {
                 std::vector<std::string> names;
                 for (auto& fi : info->fields) names.push_back(fi.name);
                 ctx_.Fail(type + " has no field '" + f + "' (fields: " + List(names) + ")");

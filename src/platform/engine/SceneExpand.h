@@ -103,6 +103,9 @@ struct SceneOrigins {
     std::vector<SceneInstance> instances;
     std::map<const json*, json> templates;  // the trees instances are built from
     std::vector<json> sources;              // the files read, which instances point into
+    // Set by the loader: whether the document handed over may hold a
+    // "$value" (its parser saw the key), so expansion need not look.
+    bool docHasValues = true;
     std::string_view PathOf(const Entry& e) const { return {paths.data() + e.path, e.pathSize}; }
     // The origin an "$at" / "$over" value names; false when it names none.
     bool Read(const json& at, std::string& file, std::string& path) const;
@@ -117,6 +120,9 @@ json ExpandScene(const TypeRegistry& registry, const json& doc, const std::strin
 json ExpandScene(const TypeRegistry& registry, json&& doc, const std::string& file,
                  SceneLibrary* library, std::vector<std::filesystem::path>* included = nullptr,
                  SceneOrigins* origins = nullptr);
+// ParseSceneFile (SceneFile.h), also telling whether any object of the file
+// has a "$value" key.
+json ParseScenePart(const std::filesystem::path& file, bool& hasValues);
 // A copy without the "$at" / "$over" bookkeeping.
 json StripOrigins(const json& doc);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <deque>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -12,6 +13,8 @@
 #include "platform/engine/World.h"
 
 namespace dog {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -50,7 +53,8 @@ bool OriginOf(const SceneOrigins* origins, const json& at, std::string_view& fil
 // and it moves as a view: nothing is copied unless an error names it.
 class OriginScope {
   public:
-    OriginScope(const SceneOrigins* origins, LoadContext& ctx, const json& holder, const char* key)
+    OriginScope(const SceneOrigins* origins, LoadContext& ctx, const json& holder,
+                std::string_view key)
         : ctx_(ctx) {
         if (auto it = holder.find(key); it != holder.end()) Enter(origins, *it);
     }
@@ -109,15 +113,15 @@ class OriginScope {
 
 // The "$over" block of an expanded object or component, null when nothing was overridden.
 const json* OverridesOf(const json& holder) {
-    auto it = holder.find("$over");
+    auto it = holder.find("$over"sv);
     return it == holder.end() ? nullptr : &*it;
 }
 
 // nlohmann keeps the last of a key written twice in one object, so a second
 // "children" would silently drop the first; a scene file says so instead.
 // A DOM builder of our own: a key goes straight into its object's map (a
-// second one finds itself already there), keys and strings are moved out of
-// the lexer rather than copied, and nothing else is kept per key.
+// second one finds itself already there), and nothing else is kept per key.
+// Keys and strings are copied, not moved: the lexer reuses its buffer.
 class StrictDom {
   public:
     explicit StrictDom(json& root) : root_(root) {}
@@ -130,7 +134,7 @@ class StrictDom {
     bool string(std::string& v) {
         // The innermost open object's "id", to name it in the error.
         if (!open_.empty() && open_.back().idKey) open_.back().id = v;
-        return Value(std::move(v));
+        return Value(v);
     }
     bool binary(json::binary_t& v) { return Value(std::move(v)); }
     bool start_object(std::size_t) {
@@ -140,9 +144,10 @@ class StrictDom {
     }
     bool key(std::string& k) {
         Open& o = open_.back();
-        o.idKey = k == "id";
+        o.idKey = k == "id"sv;
+        sawValue = sawValue || k == "$value"sv;
         auto& map = stack_.back()->get_ref<json::object_t&>();
-        auto [it, fresh] = map.try_emplace(std::move(k));
+        auto [it, fresh] = map.try_emplace(k);
         if (!fresh && twice.empty()) twice = it->first;
         element_ = &it->second;
         return true;
@@ -168,6 +173,7 @@ class StrictDom {
     }
 
     std::string twice, where;
+    bool sawValue = false;  // a "$value" key somewhere, for expansion to substitute
 
   private:
     template <class V>
@@ -201,7 +207,7 @@ class StrictDom {
     json* element_ = nullptr;  // where the value after a key goes
 };
 
-json ParseStrict(std::string_view text, const std::string& file) {
+json ParseStrict(std::string_view text, const std::string& file, bool* hasValues = nullptr) {
     json doc;
     StrictDom dom(doc);
     try {
@@ -212,12 +218,18 @@ json ParseStrict(std::string_view text, const std::string& file) {
     if (!dom.twice.empty())
         throw LoadError(file + ": the key '" + dom.twice + "' is written twice in one object" +
                         (dom.where.empty() ? "" : " (id '" + dom.where + "')"));
+    if (hasValues) *hasValues = dom.sawValue;
     return doc;
 }
 
 }  // namespace
 
 json ParseSceneFile(const std::filesystem::path& file) {
+    bool hasValues = false;
+    return ParseScenePart(file, hasValues);
+}
+
+json ParseScenePart(const std::filesystem::path& file, bool& hasValues) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
         throw LoadError(
@@ -227,7 +239,7 @@ json ParseSceneFile(const std::filesystem::path& file) {
     if (!in) throw LoadError(file.string() + ": cannot be read");
     std::stringstream text;
     text << in.rdbuf();
-    return ParseStrict(text.str(), file.string());
+    return ParseStrict(text.str(), file.string(), &hasValues);
 }
 
 // What staging an expanded scene did, kept to do it again without walking the
@@ -287,6 +299,7 @@ class SceneStager {
             for (auto& inst : origins_->instances) expect += inst.ids->objects;
         ctx_.ids.reserve(ctx_.ids.size() + expect);
         out_->all.reserve(out_->all.size() + expect);
+        pending_.reserve(pending_.size() + expect);
         for (std::size_t i = 0; i < list.size(); ++i) {
             LoadContext::Step e(ctx_, i);
             out_->roots.push_back(&Object(list[i], nullptr));
@@ -365,11 +378,16 @@ class SceneStager {
             const std::string& written = v.get_ref<const std::string&>();
             // A template's own id moves under the instance's prefix; its name stays.
             const bool renamed = in && key[kId] == in->templateId && !in->inst->prefix.empty();
-            const std::string& id = renamed ? in->inst->prefix + "/" + written : written;
+            std::string_view id = written;
+            if (renamed) id = renamedIds_.emplace_back(in->inst->prefix + "/" + written);
             if (id.empty()) ctx_.Fail("an id cannot be empty");
-            if (!ctx_.ids.emplace(id, o).second) ctx_.Fail("id '" + id + "' is used twice");
-            o->name_ = in && key[kId] == in->templateId && !key[kName] ? written : id;
-            if (record_) recordedIds_.emplace_back(out_->all.size() - 1, id);
+            if (!ctx_.ids.emplace(id, o).second)
+                ctx_.Fail("id '" + std::string(id) + "' is used twice");
+            if (in && key[kId] == in->templateId && !key[kName])
+                o->name_ = written;
+            else
+                o->name_ = id;
+            if (record_) recordedIds_.emplace_back(out_->all.size() - 1, std::string(id));
         }
         Read(key[kName], over, over2, "name", [&](const json& v) {
             if (v.is_string())
@@ -436,7 +454,7 @@ class SceneStager {
         for (std::size_t n = 0; n < pending_.size(); ++n) {
             auto& p = pending_[n];
             std::string_view f, at;
-            if (auto it = p.doc->find("$at");
+            if (auto it = p.doc->find("$at"sv);
                 p.origin && it != p.doc->end() && OriginOf(origins_, *it, f, at)) {
                 if (ctx_.file != f) ctx_.file.assign(f);
                 ctx_.Rebase(at);
@@ -458,7 +476,7 @@ class SceneStager {
                 if (record_) record_->fields.push_back({f, &v, remap});
             };
             auto skip = [](const std::string& k) {
-                return k == "type" || k == "enabled" || k == "$at" || k == "$over";
+                return k == "type"sv || k == "enabled"sv || k == "$at"sv || k == "$over"sv;
             };
             auto read = [&](const std::string& k, const json& v, const json* from,
                             const IdRemap* remap) {
@@ -660,7 +678,7 @@ class SceneStager {
                       const SceneInstance::Component* layer = nullptr) {
         OriginScope origin(origins_, ctx_, j, "$at");
         if (!j.is_object()) ctx_.Fail("expected a component object with a \"type\"");
-        const auto typeIt = j.find("type");
+        const auto typeIt = j.find("type"sv);
         if (typeIt == j.end()) ctx_.Fail("a component needs a \"type\"");
         {
             LoadContext::Step s(ctx_, "type");
@@ -677,12 +695,12 @@ class SceneStager {
             o.components_.push_back(std::move(c));
         }
         Component& c = *o.components_.back();
-        if (auto it = layer ? layer->fields->find("enabled") : j.end();
+        if (auto it = layer ? layer->fields->find("enabled"sv) : j.end();
             layer && it != layer->fields->end()) {
             OriginScope over(origins_, ctx_, nullptr, &layer->at);
             LoadContext::Step s(ctx_, "enabled");
             c.enabled_ = codec::ReadBool(*it, ctx_);
-        } else if (auto it = j.find("enabled"); it != j.end()) {
+        } else if (auto it = j.find("enabled"sv); it != j.end()) {
             LoadContext::Step s(ctx_, "enabled");
             OriginScope over(origins_, ctx_, OverridesOf(j), "enabled");
             c.enabled_ = codec::ReadBool(*it, ctx_);
@@ -734,7 +752,7 @@ class SceneStager {
                 o.get<std::size_t>() < origins_->instances.size())
                 n += origins_->instances[o.get<std::size_t>()].ids->objects - 1;
             if (!o.is_object()) continue;
-            if (o.contains("children")) n += CountObjects(o["children"]);
+            if (o.contains("children"sv)) n += CountObjects(o["children"]);
         }
         return n;
     }
@@ -758,6 +776,7 @@ class SceneStager {
     std::size_t total_ = 0, done_ = 0;
     StagePlan* record_ = nullptr;
     std::vector<std::pair<std::size_t, std::string>> recordedIds_;  // object index, id
+    std::deque<std::string> renamedIds_;  // ids made under a prefix, viewed by ctx_.ids
 };
 
 namespace {
@@ -767,7 +786,7 @@ std::unique_ptr<StagedScene> StageExpanded(World& world, const json& expanded,
                                            SceneLibrary* library,
                                            const std::function<void(float)>& progress,
                                            StagePlan* record = nullptr) {
-    auto t = expanded.find("templates");
+    auto t = expanded.find("templates"sv);
     SceneStager stager(world, file, library, t == expanded.end() ? nullptr : &*t, &origins);
     if (record) stager.Record(*record);
     stager.Objects(expanded["objects"], progress);
@@ -781,8 +800,10 @@ std::unique_ptr<StagedScene> StageExpanded(World& world, const json& expanded,
 template <class Doc>
 std::unique_ptr<StagedScene> StageDocument(World& world, Doc&& doc, const std::string& file,
                                            SceneLibrary* library,
-                                           const std::function<void(float)>& progress) {
+                                           const std::function<void(float)>& progress,
+                                           bool hasValues = true) {
     SceneOrigins origins;
+    origins.docHasValues = hasValues;
     const json expanded =
         ExpandScene(world.registry(), std::forward<Doc>(doc), file, library, nullptr, &origins);
     return StageExpanded(world, expanded, origins, file, library, progress);
@@ -838,7 +859,8 @@ std::shared_ptr<const SceneLibrary::ExpandedScene> SceneLibrary::ExpandedFor(
     e->files.emplace_back(file, StampOf(file));
     for (auto& [n, t] : templateFiles_) e->files.emplace_back(t, StampOf(t));
     std::vector<std::filesystem::path> parts;
-    e->doc = ExpandScene(registry, ParseSceneFile(file), file.string(), this, &parts, &e->origins);
+    json doc = ParseScenePart(file, e->origins.docHasValues);
+    e->doc = ExpandScene(registry, std::move(doc), file.string(), this, &parts, &e->origins);
     for (auto& p : parts) e->files.emplace_back(p, StampOf(p));
     std::lock_guard lock(expandedMutex_);
     expanded_[std::string(name)] = e;
@@ -853,7 +875,9 @@ std::unique_ptr<StagedScene> StageSceneJson(World& world, const json& doc, const
 
 std::unique_ptr<StagedScene> StageSceneText(World& world, std::string_view text,
                                             const std::string& file, SceneLibrary* library) {
-    return StageDocument(world, ParseStrict(text, file), file, library, {});
+    bool hasValues = true;
+    json doc = ParseStrict(text, file, &hasValues);
+    return StageDocument(world, std::move(doc), file, library, {}, hasValues);
 }
 
 std::unique_ptr<StagedScene> CloneTree(World& world, const SceneObject& root) {
@@ -951,7 +975,7 @@ std::unique_ptr<StagedScene> SceneLibrary::Stage(World& world, std::string_view 
         plan = expanded->plan;
     }
     if (plan) {
-        auto t = expanded->doc.find("templates");
+        auto t = expanded->doc.find("templates"sv);
         SceneStager stager(world, file.string(), this, t == expanded->doc.end() ? nullptr : &*t,
                            &expanded->origins);
         try {
@@ -1028,9 +1052,9 @@ std::filesystem::path SceneLibrary::PartFile(std::string_view relative) const {
     if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory())
         return refuse("name it relative to the scene folder");
     for (auto& part : rel)
-        if (part == ".." || part == ".") return refuse("'.' and '..' are not allowed");
+        if (part == ".."sv || part == "."sv) return refuse("'.' and '..' are not allowed");
     if (shown.find('\\') != std::string::npos) return refuse("use '/' between folders");
-    if (rel.extension() != ".json") return refuse("an included file ends in .json");
+    if (rel.extension() != ".json"sv) return refuse("an included file ends in .json");
     std::filesystem::path file = dir_ / rel;
     std::error_code ec;
     if (!std::filesystem::exists(file, ec))

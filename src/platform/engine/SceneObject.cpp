@@ -4,6 +4,16 @@
 
 namespace dog {
 
+void* SceneObject::operator new(std::size_t size) {
+    if (size != sizeof(SceneObject)) return ::operator new(size);
+    return ObjectPool::Of<SceneObject>().Allocate();
+}
+
+void SceneObject::operator delete(void* p, std::size_t size) noexcept {
+    if (size != sizeof(SceneObject)) return ::operator delete(p, size);
+    ObjectPool::Free(p, size);
+}
+
 SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() {

@@ -22,6 +22,9 @@ class SceneObject : public Handled {
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
+    // Objects live in one pool (ObjectPool.h), so a scene's transforms sit together.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     World& world() const { return *world_; }
     Transform& transform() { return transform_; }
@@ -98,7 +101,7 @@ class SceneObject : public Handled {
 template <class T>
 T* SceneObject::GetComponent() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = Component::As<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -106,7 +109,7 @@ template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = Component::As<T>(c.get())) out.push_back(t);
     return out;
 }
 

@@ -12,9 +12,17 @@ namespace dog {
 namespace {
 constexpr float kDeg = 3.14159265358979f / 180.0f;
 
+// Bit for bit, as a memcmp would, but in registers: this runs for every
+// ancestor on every pose read.
 template <class T>
 bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
+    static_assert(sizeof(T) % sizeof(std::uint32_t) == 0);
+    std::uint32_t wa[sizeof(T) / 4], wb[sizeof(T) / 4];
+    std::memcpy(wa, &a, sizeof(T));
+    std::memcpy(wb, &b, sizeof(T));
+    std::uint32_t diff = 0;
+    for (std::size_t i = 0; i < sizeof(T) / 4; ++i) diff |= wa[i] ^ wb[i];
+    return diff == 0;
 }
 
 float Wrap360(float d) {

@@ -240,11 +240,20 @@ const TypeInfo& TypeRegistry::Register(std::string name) {
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->id = typeid(T);
+    info->slot = TypeSlot<T>();
     if constexpr (std::is_base_of_v<Component, T>) {
         info->isComponent = true;
         info->hooks = HookMask<T>();
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-            info->make = [] { return std::unique_ptr<Component>(new T()); };
+            info->make = [] {
+                void* mem = ObjectPool::Of<T>().Allocate();
+                try {
+                    return std::unique_ptr<Component>(::new (mem) T());
+                } catch (...) {
+                    ObjectPool::Free(mem, sizeof(T));
+                    throw;
+                }
+            };
         info->fromComponent = [](Component* c) -> void* { return static_cast<T*>(c); };
     }
     TypeBuilder<T> builder(*info, *this);

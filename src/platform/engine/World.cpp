@@ -1,6 +1,7 @@
 #include "platform/engine/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <thread>
 
@@ -11,6 +12,29 @@ namespace dog {
 namespace {
 constexpr double kEpsilon = 1e-6;  // frame times are sums of 1/fps; absorb the rounding
 constexpr int kMaxPhysicsStepsPerFrame = 8;
+
+// A list of objects for one walk over a tree. A scene load or unload walks
+// every object, once per root: the outermost walk reuses one buffer rather
+// than growing a fresh one each time; walks started from its hooks get their own.
+class ObjectList {
+  public:
+    ObjectList() : list_(depth_++ == 0 ? &shared_ : &own_) { list_->clear(); }
+    ~ObjectList() {
+        --depth_;
+        list_->clear();
+    }
+    ObjectList(const ObjectList&) = delete;
+    ObjectList& operator=(const ObjectList&) = delete;
+    std::vector<SceneObject*>& operator*() { return *list_; }
+
+  private:
+    static thread_local std::vector<SceneObject*> shared_;
+    static thread_local int depth_;
+    std::vector<SceneObject*> own_;
+    std::vector<SceneObject*>* list_;
+};
+thread_local std::vector<SceneObject*> ObjectList::shared_;
+thread_local int ObjectList::depth_ = 0;
 }  // namespace
 
 struct World::SequenceRecord {
@@ -49,6 +73,11 @@ struct World::AsyncJob {
     bool finished = false;
 };
 
+std::size_t World::NextSystemSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 World::World(const TypeRegistry& registry, Console& console)
     : registry_(registry), console_(console) {}
 
@@ -61,6 +90,7 @@ World::~World() {
     sequences_.clear();
     objects_.clear();
     systems_.clear();
+    systemSlots_.clear();
 }
 
 SettingsStore& World::store() {
@@ -87,6 +117,7 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
 // scene load the objects enter inactive first so systems can see the whole
 // scene (e.g. build the navigation mesh) before any hook runs.
 void World::Attach(std::vector<std::unique_ptr<SceneObject>> all, bool sceneLoad) {
+    ++structureVersion_;
     std::vector<SceneObject*> tops;
     for (auto& o : all)
         if (!o->parent_ || o->parent_->attached_) tops.push_back(o.get());
@@ -102,6 +133,7 @@ void World::Attach(std::vector<std::unique_ptr<SceneObject>> all, bool sceneLoad
 
 void World::Reparent(SceneObject& o, SceneObject* parent) {
     if (o.parent_ == parent) return;
+    ++structureVersion_;
     if (o.parent_) std::erase(o.parent_->children_, &o);
     o.parent_ = parent;
     if (parent) parent->children_.push_back(&o);
@@ -121,17 +153,20 @@ void World::RefreshActive(SceneObject& root) {
 }
 
 void World::RefreshActive(const std::vector<SceneObject*>& roots) {
-    std::vector<SceneObject*> changed;
-    std::function<void(SceneObject&, bool)> mark = [&](SceneObject& o, bool pa) {
-        bool now = pa && o.activeSelf_ && o.attached_;
-        if (now != o.activeInHierarchy_) {
-            o.activeInHierarchy_ = now;
-            changed.push_back(&o);
+    ObjectList list;
+    std::vector<SceneObject*>& changed = *list;
+    struct Mark {  // a plain recursion: a scene load walks every object through it
+        static void Run(SceneObject& o, bool pa, std::vector<SceneObject*>& changed) {
+            bool now = pa && o.activeSelf_ && o.attached_;
+            if (now != o.activeInHierarchy_) {
+                o.activeInHierarchy_ = now;
+                changed.push_back(&o);
+            }
+            for (SceneObject* c : o.children_) Run(*c, now, changed);
         }
-        for (SceneObject* c : o.children_) mark(*c, now);
     };
     for (SceneObject* root : roots)
-        mark(*root, !root->parent_ || root->parent_->activeInHierarchy_);
+        Mark::Run(*root, !root->parent_ || root->parent_->activeInHierarchy_, changed);
     for (SceneObject* o : changed) {
         if (!o->activeInHierarchy_) continue;
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
@@ -187,6 +222,7 @@ Component& World::AddComponent(SceneObject& o, const TypeInfo& type) {
     c.type_ = &type;
     c.hooks_ = type.hooks;
     o.components_.push_back(std::move(owned));
+    ++structureVersion_;
     if (o.attached_ && o.activeInHierarchy_) {
         CreateComponent(c);
         UpdateLive(c);
@@ -276,6 +312,7 @@ void World::FlushDestroyed() {
             if (it != list.end()) {
                 c->ClearHandles();
                 list.erase(it);
+                ++structureVersion_;
             }
         }
         auto objs = std::move(destroyQueue_);
@@ -289,13 +326,16 @@ void World::FlushDestroyed() {
 
 // Disables the whole tree, runs OnDestroy, then frees it, children first.
 void World::DestroyNow(SceneObject& root) {
-    std::vector<SceneObject*> tree;
-    std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
-        o.destroying_ = true;
-        tree.push_back(&o);
-        for (SceneObject* c : o.children_) collect(*c);
+    ObjectList list;
+    std::vector<SceneObject*>& tree = *list;
+    struct Collect {  // a plain recursion: unloading a scene walks every object through it
+        static void Run(SceneObject& o, std::vector<SceneObject*>& tree) {
+            o.destroying_ = true;
+            tree.push_back(&o);
+            for (SceneObject* c : o.children_) Run(*c, tree);
+        }
     };
-    collect(root);
+    Collect::Run(root, tree);
     for (SceneObject* o : tree)
         for (auto& c : o->components_) {
             c->destroying_ = true;
@@ -308,6 +348,7 @@ void World::DestroyNow(SceneObject& root) {
             CancelInvoke(*c, {});
         }
     if (root.parent_) std::erase(root.parent_->children_, &root);
+    ++structureVersion_;
     ++removing_;
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) RemoveFromWorld(**it);
     EndRemovals();
@@ -327,8 +368,12 @@ void World::RemoveFromWorld(SceneObject& o) {
 void World::EndRemovals() {
     if (--removing_ > 0 || removed_.empty()) return;
     // Keep the order of the remaining objects: lookups and the inspector list them in scene order.
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < objects_.size(); ++r) {
+    // Only the part from the first removed one on moves (a spent projectile
+    // is among the newest objects, so that is usually a short tail).
+    std::size_t from = objects_.size();
+    for (SceneObject* o : removed_) from = std::min(from, o->worldSlot_);
+    std::size_t w = from;
+    for (std::size_t r = from; r < objects_.size(); ++r) {
         if (!objects_[r]->attached_) {
             objects_[r].release();  // freed below, in removal order (children first)
             continue;
@@ -895,6 +940,9 @@ void World::UnloadCurrentScene() {
 void World::SwapScene(std::unique_ptr<StagedScene> staged, const std::string& name) {
     UnloadCurrentScene();
     FlushDestroyed();  // persistent objects queued for destruction still go
+    // First runs queued for the scene just unloaded would only be skipped;
+    // dropped now, their handle blocks go with the scene's objects.
+    std::erase_if(firstRuns_, [](const Ref<Component>& r) { return !r; });
     sceneName_ = name;
     ++sceneLoads_;
     Attach(std::move(staged->all), true);

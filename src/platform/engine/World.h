@@ -108,6 +108,10 @@ class World {
     SceneObject* FindByPath(std::string_view path,
                             bool includeInactive = true) const;  // "Root/A/B"
     SceneObject* FindWithTag(std::string_view tag) const;
+    // Changes whenever an object in the world gains or loses a component or a
+    // child (made, destroyed, reparented): lookups through the hierarchy that a
+    // component repeats every frame keep their answer until it changes.
+    std::uint64_t structureVersion() const { return structureVersion_; }
     std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
     template <class T>
     T* FindComponent(bool includeInactive = false) const;
@@ -215,6 +219,7 @@ class World {
     bool inStep_ = false;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::uint64_t structureVersion_ = 1;
     // Live components with a per-frame hook, compact for the frame loop; holes
     // (null) are left while iterating and closed after.
     std::vector<Component*> lists_[3];
@@ -245,7 +250,18 @@ class World {
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
 
+    // Systems in creation order (the order their per-step work runs in), and
+    // the same systems by their type's slot, so the many lookups a frame makes
+    // (every `System<TouchControls>()`) are one index instead of a walk that
+    // compares type names.
     std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> systems_;
+    std::vector<WorldSystem*> systemSlots_;
+    static std::size_t NextSystemSlot();
+    template <class S>
+    static std::size_t SystemSlot() {
+        static const std::size_t slot = NextSystemSlot();
+        return slot;
+    }
 
     std::string sceneName_;
     long sceneLoads_ = 0;
@@ -267,14 +283,16 @@ S& World::System() {
     auto owned = std::make_unique<S>(*this);
     S* raw = owned.get();
     systems_.emplace_back(typeid(S), std::move(owned));
+    const std::size_t slot = SystemSlot<S>();
+    if (systemSlots_.size() <= slot) systemSlots_.resize(slot + 1, nullptr);
+    systemSlots_[slot] = raw;
     return *raw;
 }
 
 template <class S>
 S* World::FindSystem() const {
-    for (auto& [id, s] : systems_)
-        if (id == typeid(S)) return static_cast<S*>(s.get());
-    return nullptr;
+    const std::size_t slot = SystemSlot<S>();
+    return slot < systemSlots_.size() ? static_cast<S*>(systemSlots_[slot]) : nullptr;
 }
 
 template <class T>

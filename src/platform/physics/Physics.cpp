@@ -132,18 +132,35 @@ namespace {
 // applied to the contact points after the narrowphase.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
     Impl& m = *static_cast<Dispatcher&>(d).impl;
-    auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-    auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if ((a->getCollisionFlags() | b->getCollisionFlags()) &
-        btCollisionObject::CF_NO_CONTACT_RESPONSE) {
+    // Pairs come in the order of the cache's array: the proxies of one some
+    // pairs on are fetched now, as each is a cache miss of its own.
+    {
+        btBroadphasePairArray& all = m.pairs.getOverlappingPairArray();
+        auto here = reinterpret_cast<std::uintptr_t>(&pair);
+        auto first = all.size() > 0 ? reinterpret_cast<std::uintptr_t>(&all[0]) : here + 1;
+        std::uintptr_t ahead = here + 8 * sizeof(btBroadphasePair);
+        if (here >= first && ahead < first + all.size() * sizeof(btBroadphasePair)) {
+            const btBroadphasePair& next = *reinterpret_cast<const btBroadphasePair*>(ahead);
+            __builtin_prefetch(next.m_pProxy0);
+            __builtin_prefetch(reinterpret_cast<const char*>(next.m_pProxy0) + 48);
+            __builtin_prefetch(next.m_pProxy1);
+            __builtin_prefetch(reinterpret_cast<const char*>(next.m_pProxy1) + 48);
+        }
+    }
+    const btBroadphaseProxy* p0 = pair.m_pProxy0;
+    const btBroadphaseProxy* p1 = pair.m_pProxy1;
+    auto* a = static_cast<btCollisionObject*>(p0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(p1->m_clientObject);
+    // A volume says so in its proxy, so most volume pairs (bounds apart)
+    // are done with before either object is read.
+    if ((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & kVolumeGroup) {
         // Bounds apart by more than the touch slop: nothing can touch.
-        const btBroadphaseProxy* p0 = pair.m_pProxy0;
-        const btBroadphaseProxy* p1 = pair.m_pProxy1;
         const btVector3 slop(kTouchSlop, kTouchSlop, kTouchSlop);
         if (!TestAabbAgainstAabb2(p0->m_aabbMin - slop, p0->m_aabbMax + slop, p1->m_aabbMin,
                                   p1->m_aabbMax)) {
             // Touching when last seen (the bounds came apart in this step): worked out again.
-            if (a->isActive() || b->isActive()) m.volumesAwake = true;
+            if (!m.volumesAwake && !m.volumesDirty && (a->isActive() || b->isActive()))
+                m.volumesAwake = true;
             return;
         }
         int ia = a->getUserIndex(), ib = b->getUserIndex();
@@ -200,6 +217,17 @@ btBroadphasePair* PairCache::addOverlappingPair(btBroadphaseProxy* a, btBroadpha
             const HotEntry& e = impl->hot[static_cast<std::size_t>(i)];
             if (e.kind == EntryKind::Body && (e.flags & kParked)) impl->Unpark(i);
         }
+        // A solid mover set aside goes back into Bullet's lists beside a
+        // simulated body: the step makes their contacts.
+        int ia = static_cast<const btCollisionObject*>(a->m_clientObject)->getUserIndex();
+        int ib = static_cast<const btCollisionObject*>(b->m_clientObject)->getUserIndex();
+        const HotEntry& ea = impl->hot[static_cast<std::size_t>(ia)];
+        const HotEntry& eb = impl->hot[static_cast<std::size_t>(ib)];
+        auto simulated = [](const HotEntry& e) {
+            return e.kind == EntryKind::Body && (e.flags & kDynamic);
+        };
+        if ((ea.flags & kAside) && (ea.flags & kSolid) && simulated(eb)) impl->StepIn(ia);
+        if ((eb.flags & kAside) && (eb.flags & kSolid) && simulated(ea)) impl->StepIn(ib);
     }
     return pair;
 }
@@ -302,6 +330,15 @@ void DynamicsWorld::Restore(btCollisionObject* o) {
     m_nonStaticRigidBodies.push_back(body);
 }
 
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isKinematicObject() && body->getActivationState() != ISLAND_SLEEPING)
+            impl->SaveKinematic(*body, timeStep);
+    }
+    impl->SaveAside(timeStep);
+}
+
 void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -365,6 +402,7 @@ Impl::Impl(World& w)
     : world(w), dispatcher(&config, this), dynamics(&dispatcher, &broadphase, &solver, &config) {
     filter.impl = this;
     pairs.impl = this;
+    dynamics.impl = this;
     dynamics.getPairCache()->setOverlapFilterCallback(&filter);
     dispatcher.setNearCallback(&NearCallback);
     dynamics.setGravity(ToBt(gravity));
@@ -552,6 +590,7 @@ void Impl::Unplace(ColliderRec& r) {
         } else {
             for (auto*& m : c.members)
                 if (m == &r) m = nullptr;
+            KeepOne(r.entry);
             if (c.body) c.body->rebuild = true;
             structureDirty = true;
         }
@@ -608,14 +647,18 @@ void Impl::AddToWorld(int i) {
     volumesDirty = true;
     if (e.kind == EntryKind::Body) {
         dynamics.addRigidBody(static_cast<btRigidBody*>(o), 1, -1);
+        if (o->isKinematicObject() && !NearSimulated(*o)) StepAside(i);
         return;
     }
     // Static colliders and volumes never step: only their proxy is kept.
     bool still =
         e.kind == EntryKind::Static || (e.kind == EntryKind::Trigger && !(e.flags & kMoves));
     if (still) e.flags |= kParked;
-    dynamics.addCollisionObject(o, 1, -1);
-    if (still) dynamics.Withdraw(o);
+    dynamics.addCollisionObject(o, e.kind == EntryKind::Trigger ? 1 | kVolumeGroup : 1, -1);
+    if (still)
+        dynamics.Withdraw(o);
+    else if (o->isKinematicObject() && !NearSimulated(*o))
+        StepAside(i);
 }
 
 void Impl::RemoveFromWorld(int i) {
@@ -623,15 +666,17 @@ void Impl::RemoveFromWorld(int i) {
     btCollisionObject* o = cold[static_cast<std::size_t>(i)].object.get();
     if (!o || !o->getBroadphaseHandle()) return;
     volumesDirty = true;
-    if (e.flags & kParked) {
+    if (e.flags & (kParked | kAside)) {
         // Not in Bullet's lists: what removeCollisionObject does besides.
         btBroadphaseProxy* proxy = o->getBroadphaseHandle();
         pairs.cleanProxyFromPairs(proxy, &dispatcher);
         broadphase.destroyProxy(proxy, &dispatcher);
         o->setBroadphaseHandle(nullptr);
-        e.flags &= static_cast<std::uint16_t>(~(kParked | kRefind | kFresh));
+        if (e.kind == EntryKind::Body && (e.flags & (kParked | kRefind))) parkedBodies--;
+        e.flags &= static_cast<std::uint16_t>(~(kParked | kRefind | kFresh | kAside));
         return;
     }
+    if (e.kind == EntryKind::Body && (e.flags & kRefind)) parkedBodies--;
     e.flags &= static_cast<std::uint16_t>(~(kRefind | kFresh));
     if (e.kind == EntryKind::Body)
         dynamics.removeRigidBody(static_cast<btRigidBody*>(o));
@@ -656,7 +701,7 @@ void Impl::RemoveEntry(int i) {
     }
     hot.pop_back();
     cold.pop_back();
-    for (auto* list : {&refind, &fresh, &working}) {
+    for (auto* list : {&refind, &fresh, &working, &saves}) {
         std::erase(*list, i);
         for (int& k : *list)
             if (static_cast<std::size_t>(k) == last) k = i;
@@ -689,8 +734,8 @@ void Impl::BuildStandalone(ColliderRec& r, EntryKind kind, std::uint16_t flags, 
     int i = AddEntry(kind, &r.collider->object(), owner, flags);
     ColdEntry& c = cold[static_cast<std::size_t>(i)];
     c.single = &r;
-    hot[static_cast<std::size_t>(i)].single = &r;
     r.entry = i;
+    KeepOne(i);
     c.shape = MakeShape(r.shape);
     c.object = std::make_unique<btCollisionObject>();
     btCollisionObject& o = *c.object;
@@ -736,11 +781,20 @@ void Impl::SetPose(int i, glm::vec3 p, glm::quat q) {
                              ToBt(p + q * c.single->shape.center));
             break;
     }
+    // A kinematic body turned: its next save gives another velocity.
+    if ((e.flags & kStill) && !(tr.getBasis() == c.object->getWorldTransform().getBasis())) {
+        e.flags &= static_cast<std::uint16_t>(~kStill);
+        NeedSave(i);
+    }
     c.object->setWorldTransform(tr);
     c.object->setInterpolationWorldTransform(tr);
     if (e.kind == EntryKind::Body && (e.flags & kDynamic)) {
         if (e.flags & kParked) Unpark(i);
         c.object->activate(true);
+    }
+    if (e.flags & kAside) {
+        dynamics.updateSingleAabb(c.object.get());
+        return;
     }
     // Active objects get fresh bounds at the start of the step (and from
     // SyncTransforms); sleeping statics only when moved, here.
@@ -767,6 +821,14 @@ void Impl::WakeAround(const btCollisionObject& o) {
     btVector3 lo, hi;
     o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
     broadphase.aabbTest(lo, hi, waker);
+}
+
+void Impl::KeepOne(int i) {
+    ColdEntry& e = cold[static_cast<std::size_t>(i)];
+    const ColliderRec* r = RecAt(i, -1);
+    e.oneCollider = r ? r->collider : nullptr;
+    e.oneId = r ? r->collider->id_ : 0;
+    e.oneTrigger = r && r->trigger;
 }
 
 ColliderRec* Impl::RecAt(int entry, int child) const {
@@ -817,7 +879,6 @@ void Impl::PlaceBody(BodyRec& b) {
     b.applied = ParamsOf(*b.body);
     int i = AddEntry(EntryKind::Body, &b.body->object(), &b, kMoves);
     cold[static_cast<std::size_t>(i)].body = &b;
-    hot[static_cast<std::size_t>(i)].body = &b;
     b.entry = i;
     b.rebuild = true;
 }
@@ -912,7 +973,8 @@ void Impl::RebuildBody(BodyRec& b) {
     }
     c.shape = std::move(shape);
     c.children = std::move(children);
-    e.flags = flags;
+    KeepOne(i);
+    e.flags = static_cast<std::uint16_t>(flags | (e.flags & kSave));
     e.object = body;
     b.applied.isKinematic = !rb.isKinematic;  // force the kind to be set
     ApplyParams(b);
@@ -943,6 +1005,8 @@ void Impl::ApplyParams(BodyRec& b) {
         body->setLinearVelocity(btVector3(0, 0, 0));
         body->setAngularVelocity(btVector3(0, 0, 0));
         if (kindChanged) body->forceActivationState(DISABLE_DEACTIVATION);
+        hot[static_cast<std::size_t>(b.entry)].flags &= static_cast<std::uint16_t>(~kStill);
+        NeedSave(b.entry);
     } else {
         float mass = std::max(now.mass, 1e-4f);
         btVector3 inertia(0, 0, 0);
@@ -988,6 +1052,10 @@ void Impl::ApplyMove(BodyRec& b) {
     e.position = p;
     e.rotation = q;
     c.object->setWorldTransform(btTransform(ToBt(q), ToBt(p + q * c.offset)));
+    if (e.flags & kAside) {
+        dynamics.updateSingleAabb(c.object.get());
+        NeedSave(i);
+    }
 }
 
 // ---------------------------------------------------------- per-step sync --
@@ -1009,11 +1077,13 @@ std::size_t FieldBytes(const Collider& c) {
 
 // Takes a copy of what the next syncs compare, after a full look found the
 // entry's records matching its fields.
-void Impl::Watch(HotEntry& e) {
+void Impl::Watch(int i) {
+    HotEntry& e = hot[static_cast<std::size_t>(i)];
+    const ColdEntry& ce = cold[static_cast<std::size_t>(i)];
     e.watched = false;
-    ColliderRec* r = e.kind == EntryKind::Body ? e.sole : e.single;
+    ColliderRec* r = e.kind == EntryKind::Body ? ce.sole : ce.single;
     if (!r || e.kind == EntryKind::Controller) return;
-    if (e.body && (e.body->movePending || e.body->rotatePending)) return;
+    if (ce.body && (ce.body->movePending || ce.body->rotatePending)) return;
     const Collider& c = *r->collider;
     auto* fields = reinterpret_cast<const unsigned char*>(&c.isTrigger);
     if (e.shapeFields != fields) {
@@ -1023,9 +1093,10 @@ void Impl::Watch(HotEntry& e) {
         e.shapeFields = fields;
         e.shapeBytes = static_cast<std::uint8_t>(n);
     }
-    if (e.body) e.bodyFields = reinterpret_cast<const unsigned char*>(&e.body->body->mass);
+    if (ce.body) e.bodyFields = reinterpret_cast<const unsigned char*>(&ce.body->body->mass);
     std::memcpy(e.shapeCopy, e.shapeFields, e.shapeBytes);
     if (e.bodyFields) std::memcpy(e.bodyCopy, e.bodyFields, kBodyFieldBytes);
+    e.scale = e.source->transform().lossyScale();
     e.watched = true;
 }
 
@@ -1039,17 +1110,27 @@ bool Impl::SyncEntry(int i, bool takeMoves) {
     bool moved = false;
     glm::vec3 p = e.position;
     glm::quat q = e.rotation;
+    bool same = e.watched && std::memcmp(e.shapeCopy, e.shapeFields, e.shapeBytes) == 0 &&
+                (!e.bodyFields || std::memcmp(e.bodyCopy, e.bodyFields, kBodyFieldBytes) == 0);
     if (version != e.poseVersion) {
         p = t.position();
         q = t.rotation();
         moved = p != e.position || q != e.rotation;
         e.poseVersion = version;
-    } else if (e.watched && std::memcmp(e.shapeCopy, e.shapeFields, e.shapeBytes) == 0 &&
-               (!e.bodyFields || std::memcmp(e.bodyCopy, e.bodyFields, kBodyFieldBytes) == 0)) {
-        return true;  // nothing it depends on was written
+        e.movedLast = moved;
+        // Moved or turned at the same scale, its fields as they were: the
+        // shape it has is the one the full look would make.
+        if (same && t.lossyScale() == e.scale) {
+            if (moved) SetPose(i, p, q);
+            return true;
+        }
+    } else if (same) {
+        if (e.movedLast) e.movedLast = false;  // an entry at rest is only read
+        return true;                           // nothing it depends on was written
     }
+    e.movedLast = moved;
     bool ok = SyncFields(i, takeMoves, moved, p, q);
-    if (ok) Watch(hot[static_cast<std::size_t>(i)]);
+    if (ok) Watch(i);
     return ok;
 }
 
@@ -1057,14 +1138,15 @@ bool Impl::SyncFields(int i, bool takeMoves, bool moved, glm::vec3 p, glm::quat 
     HotEntry& e = hot[static_cast<std::size_t>(i)];
     Transform& t = e.source->transform();
     if (e.kind == EntryKind::Body) {
-        BodyRec& b = *e.body;
+        ColdEntry& c = cold[static_cast<std::size_t>(i)];
+        BodyRec& b = *c.body;
         Rigidbody& rb = *b.body;
         BodyParams now = ParamsOf(rb);
         if (now.isKinematic != b.applied.isKinematic)
             b.rebuild = true;
         else if (!(now == b.applied))
             ApplyParams(b);
-        if (ColliderRec* r = e.watched ? e.sole : nullptr) {
+        if (ColliderRec* r = e.watched ? c.sole : nullptr) {
             // Its one solid collider, on the body's own object.
             if (r->trigger != r->collider->isTrigger) {
                 replace.push_back(r);
@@ -1100,7 +1182,7 @@ bool Impl::SyncFields(int i, bool takeMoves, bool moved, glm::vec3 p, glm::quat 
                 }
             }
             if (!ok) return false;
-            e.sole = b.attached.size() == 1 && !b.attached[0]->trigger &&
+            c.sole = b.attached.size() == 1 && !b.attached[0]->trigger &&
                              &b.attached[0]->collider->object() == e.source
                          ? b.attached[0]
                          : nullptr;
@@ -1114,7 +1196,7 @@ bool Impl::SyncFields(int i, bool takeMoves, bool moved, glm::vec3 p, glm::quat 
             return true;
         }
     } else {
-        ColliderRec& r = *e.single;
+        ColliderRec& r = *cold[static_cast<std::size_t>(i)].single;
         if (e.kind != EntryKind::Controller && r.trigger != r.collider->isTrigger) return false;
         ColliderShape s = r.collider->localShape(t.lossyScale());
         if (!(s == r.shape)) {
@@ -1148,6 +1230,10 @@ void FetchEntry(const HotEntry& e) {
         Fetch(e.bodyFields, 0);
         Fetch(e.bodyFields, kBodyFieldBytes - 1);
     }
+    // What moved at the last sync (a walker) likely moves again: the Bullet
+    // object SetPose writes, its poses, proxy and shape links and flags.
+    if (e.object && e.movedLast)
+        for (std::size_t at = 0; at < 256; at += 64) Fetch(e.object, at);
 }
 }  // namespace
 
@@ -1159,7 +1245,7 @@ void Impl::SyncPoses(bool takeMoves) {
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) FetchEntry(hot[i + kAhead]);
         if (!SyncEntry(static_cast<int>(i), takeMoves) && hot[i].kind != EntryKind::Body)
-            replace.push_back(hot[i].single);
+            replace.push_back(cold[i].single);
     }
     if (replace.empty()) return;
     auto again = std::move(replace);
@@ -1187,6 +1273,7 @@ void Impl::Simulate(float dt) {
         hot[static_cast<std::size_t>(i)].flags &= static_cast<std::uint16_t>(~kFresh);
     working.clear();
     ParkSleepers();
+    SetAsideMovers();
     FindPairs();
 }
 
@@ -1198,6 +1285,7 @@ void Impl::Park(int i) {
     pairs.removeOverlappingPairsContainingProxy(e.object->getBroadphaseHandle(), &dispatcher);
     dynamics.Withdraw(e.object);
     e.flags |= kParked;
+    parkedBodies++;
 }
 
 void Impl::Unpark(int i) {
@@ -1226,12 +1314,12 @@ void Impl::FindPairs() {
         HotEntry& e = hot[static_cast<std::size_t>(i)];
         if (!(e.flags & kRefind)) continue;
         e.flags = static_cast<std::uint16_t>((e.flags & ~kRefind) | kFresh);
+        parkedBodies--;
         fresh.push_back(i);
         auto* proxy = static_cast<btDbvtProxy*>(e.object->getBroadphaseHandle());
         if (!proxy) continue;
         finder.proxy = proxy;
-        for (btDbvt& tree : broadphase.m_sets)
-            tree.collideTV(tree.m_root, proxy->leaf->volume, finder);
+        broadphase.CollideAll(proxy->leaf->volume, finder);
         volumesDirty = true;
     }
     refind.clear();
@@ -1262,6 +1350,85 @@ void Impl::ParkSleepers() {
                 }
             }
         if (alone) Park(i);
+    }
+}
+
+// ------------------------------------------------------ movers set aside --
+
+void Impl::StepAside(int i) {
+    HotEntry& e = hot[static_cast<std::size_t>(i)];
+    dynamics.Withdraw(e.object);
+    e.flags |= kAside;
+    NeedSave(i);
+}
+
+void Impl::StepIn(int i) {
+    HotEntry& e = hot[static_cast<std::size_t>(i)];
+    dynamics.Restore(e.object);
+    e.flags &= static_cast<std::uint16_t>(~kAside);
+}
+
+bool Impl::NearSimulated(const btCollisionObject& o) const {
+    const HotEntry& self = hot[static_cast<std::size_t>(o.getUserIndex())];
+    if (!(self.flags & kSolid)) return false;  // volumes never make contacts
+    const auto* partners = pairs.PartnersOf(o.getBroadphaseHandle());
+    if (!partners) return false;
+    for (const btBroadphaseProxy* p : *partners) {
+        int k = static_cast<const btCollisionObject*>(p->m_clientObject)->getUserIndex();
+        const HotEntry& e = hot[static_cast<std::size_t>(k)];
+        if (e.kind == EntryKind::Body && (e.flags & kDynamic)) return true;
+    }
+    return false;
+}
+
+// Movers left with no simulated body among their pairs step aside.
+void Impl::SetAsideMovers() {
+    btCollisionObjectArray& objects = dynamics.getCollisionObjectArray();
+    for (int k = objects.size() - 1; k >= 0; --k) {
+        btCollisionObject* o = objects[k];
+        if (o->isKinematicObject() && !NearSimulated(*o)) StepAside(o->getUserIndex());
+    }
+}
+
+void Impl::NeedSave(int i) {
+    HotEntry& e = hot[static_cast<std::size_t>(i)];
+    if (e.kind != EntryKind::Body || (e.flags & kDynamic) || !(e.flags & kAside) ||
+        (e.flags & kSave))
+        return;
+    e.flags |= kSave;
+    saves.push_back(i);
+}
+
+// Bullet's save (a velocity from the last two poses), unless the body
+// stands as it stood at the last one and that found it still.
+void Impl::SaveKinematic(btRigidBody& body, btScalar dt) {
+    HotEntry& e = hot[static_cast<std::size_t>(body.getUserIndex())];
+    bool still = body.getWorldTransform() == body.getInterpolationWorldTransform();
+    if (still && (e.flags & kStill)) return;
+    body.saveKinematicState(dt);
+    e.flags = static_cast<std::uint16_t>(still ? e.flags | kStill : e.flags & ~kStill);
+}
+
+// The kinematic bodies set aside that were moved, turned or changed: saved
+// as Bullet would; those not found still are saved again at the next step.
+void Impl::SaveAside(btScalar dt) {
+    if (saves.empty()) return;
+    savesNow.clear();
+    for (int i : saves) {
+        HotEntry& e = hot[static_cast<std::size_t>(i)];
+        if (!(e.flags & kSave)) continue;
+        e.flags &= static_cast<std::uint16_t>(~kSave);
+        savesNow.push_back(i);
+    }
+    saves.clear();
+    for (int i : savesNow) {
+        HotEntry& e = hot[static_cast<std::size_t>(i)];
+        if (e.kind != EntryKind::Body || (e.flags & kDynamic) || !(e.flags & kAside)) continue;
+        btRigidBody* body = btRigidBody::upcast(e.object);
+        if (!body || !body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING)
+            continue;
+        SaveKinematic(*body, dt);
+        if (!(e.flags & kStill)) NeedSave(i);
     }
 }
 
@@ -1344,9 +1511,16 @@ void Impl::UpdateVolumes() {
     };
     // Found touching by the near callback: one collider on each side.
     for (auto [e0, e1] : volumePairs) {
-        ColliderRec* r0 = RecAt(e0, -1);
-        ColliderRec* r1 = RecAt(e1, -1);
-        if (qualifies(r0, r1)) add(r0, r1);
+        const ColdEntry& h0 = cold[static_cast<std::size_t>(e0)];
+        const ColdEntry& h1 = cold[static_cast<std::size_t>(e1)];
+        if (!h0.oneCollider || !h1.oneCollider || !(h0.oneTrigger || h1.oneTrigger)) continue;
+        if (!ignores.empty() && Ignored(*h0.oneCollider, *h1.oneCollider)) continue;
+        Touch t;
+        t.key = PairKey(h0.oneId, h1.oneId);
+        bool first = h0.oneId < h1.oneId;
+        t.a = first ? h0.oneCollider : h1.oneCollider;
+        t.b = first ? h1.oneCollider : h0.oneCollider;
+        scratch.push_back(t);
     }
     for (auto [e0, e1] : compoundPairs) {
         ColliderRec* const* as;
@@ -1363,17 +1537,18 @@ void Impl::UpdateVolumes() {
             }
     }
     // A parked body has no pairs: what it touched when it was parked it still touches.
-    for (const Touch& t : touching) {
-        if (!t.a->rec_ || !t.b->rec_ || !(t.a->rec_->trigger || t.b->rec_->trigger)) continue;
-        bool kept = false;
-        for (const Collider* c : {t.a, t.b}) {
-            int i = c->rec_->entry;
-            if (i < 0) continue;
-            const HotEntry& e = hot[static_cast<std::size_t>(i)];
-            kept = kept || (e.kind == EntryKind::Body && (e.flags & (kParked | kRefind)));
+    if (parkedBodies > 0)
+        for (const Touch& t : touching) {
+            if (!t.a->rec_ || !t.b->rec_ || !(t.a->rec_->trigger || t.b->rec_->trigger)) continue;
+            bool kept = false;
+            for (const Collider* c : {t.a, t.b}) {
+                int i = c->rec_->entry;
+                if (i < 0) continue;
+                const HotEntry& e = hot[static_cast<std::size_t>(i)];
+                kept = kept || (e.kind == EntryKind::Body && (e.flags & (kParked | kRefind)));
+            }
+            if (kept && (ignores.empty() || !Ignored(*t.a, *t.b))) scratch.push_back(t);
         }
-        if (kept && (ignores.empty() || !Ignored(*t.a, *t.b))) scratch.push_back(t);
-    }
     auto byKey = [](const Touch& x, const Touch& y) { return x.key < y.key; };
     std::sort(scratch.begin(), scratch.end(), byKey);
     scratch.erase(std::unique(scratch.begin(), scratch.end(),

@@ -36,6 +36,9 @@ constexpr float kTouchSlop = 1e-3f;         // m: volumes count shapes this clos
 constexpr float kOverlapTolerance = 1e-4f;  // m: OverlapSphere's inclusive edge
 constexpr float kSkin = 0.01f;              // m: the gap a controller keeps to what it touches
 constexpr float kMinSize = 1e-4f;           // m: smaller shapes are clamped to this
+// Broadphase filter group bit of a volume's proxy (the pair filter is ours,
+// so Bullet reads groups for nothing else).
+constexpr int kVolumeGroup = 2;
 
 enum class EntryKind : std::uint8_t { Static, Trigger, Body, Controller };
 
@@ -56,6 +59,16 @@ enum EntryFlag : std::uint16_t {
     // volume pairs have been worked out once, asleep or not.
     kFresh = 128,
     kRefind = 256,
+    // What code moves (a kinematic body, a controller, a volume that follows
+    // a body) with no simulated body among its pairs: out of Bullet's lists
+    // too, so its per-step cost is its own pose and bounds only. It goes back
+    // in as soon as a pair with a simulated body appears.
+    kAside = 512,
+    // A kinematic body whose saved velocity is the one Bullet works out for a
+    // body standing still at its present rotation: saving it again while its
+    // two poses are equal changes nothing.
+    kStill = 1024,
+    kSave = 2048,  // set aside and in Impl::saves: its velocity is saved for it
 };
 
 struct ColliderRec;
@@ -64,40 +77,46 @@ struct BodyRec;
 constexpr std::size_t kBodyFieldBytes = 20;   // mass ... constraints
 constexpr std::size_t kShapeFieldBytes = 64;  // enough for every collider kind but controllers
 
-// Walked every physics step; kept small and contiguous.
-struct HotEntry {
+// Walked every physics step; kept small and contiguous, three cache lines each.
+struct alignas(64) HotEntry {
     btCollisionObject* object = nullptr;
     SceneObject* source = nullptr;  // whose transform places the entry
     const void* owner = nullptr;    // entries with the same owner never pair
     glm::vec3 position{0.0f};       // the source's world pose at the last sync
     glm::quat rotation{1, 0, 0, 0};
     std::uint64_t poseVersion = 0;  // the source's Transform::poseVersion() that pose matches
-    ColliderRec* single = nullptr;  // static, trigger and controller entries
-    BodyRec* body = nullptr;        // body entries
+    glm::vec3 scale{1.0f};          // the source's lossyScale when the field bytes were copied
     // A body whose only collider is a solid one on its own object (most of
-    // them), or a static collider or volume: the fields the sync compares are
-    // kept here as raw bytes, so an entry whose transform and bytes are as
-    // they were costs the sync no look at its records. `watched` is cleared
-    // by whatever else can change what the sync would find (a collider
-    // attached or taken off, a move asked for, a rebuild).
-    ColliderRec* sole = nullptr;
+    // them; ColdEntry::sole), or a static collider or volume: the fields the
+    // sync compares are kept here as raw bytes, so an entry whose transform
+    // and bytes are as they were costs the sync no look at its records.
+    // `watched` is cleared by whatever else can change what the sync would
+    // find (a collider attached or taken off, a move asked for, a rebuild).
     const unsigned char* bodyFields = nullptr;   // the Rigidbody's, from `mass` on
     const unsigned char* shapeFields = nullptr;  // the collider's, from `isTrigger` to its end
     std::uint8_t shapeBytes = 0;
     bool watched = false;
+    bool movedLast = false;  // the last sync found it moved
     unsigned char bodyCopy[kBodyFieldBytes] = {};
     unsigned char shapeCopy[kShapeFieldBytes] = {};
     EntryKind kind = EntryKind::Static;
     std::uint16_t flags = 0;
 };
+static_assert(sizeof(HotEntry) == 192);
 
 // Touched when an entry is built, rebuilt or a hit is mapped back to a collider.
 struct ColdEntry {
+    // Its one collider (RecAt(entry, -1)) and what the volume events read of
+    // it, so a touching pair is listed without a look at records or colliders.
+    Collider* oneCollider = nullptr;
+    std::uint32_t oneId = 0;
+    bool oneTrigger = false;
     std::unique_ptr<btCollisionObject> object;  // a btRigidBody for bodies
     std::unique_ptr<btCollisionShape> shape;
     std::vector<std::unique_ptr<btCollisionShape>> children;  // of a compound shape
     ColliderRec* single = nullptr;      // static, trigger and controller entries
     BodyRec* body = nullptr;            // body entries
+    ColliderRec* sole = nullptr;        // a watched body's one solid collider (HotEntry)
     std::vector<ColliderRec*> members;  // a body's solid colliders, by compound child
     glm::vec3 offset{0.0f};  // Bullet origin (a body's centre of mass) in the source's frame, m
 };
@@ -185,28 +204,60 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
     void Restore(btCollisionObject* o);
     // The bodies Bullet steps: awake and kinematic ones, and sleepers not parked.
     btAlignedObjectArray<btRigidBody*>& steppedBodies() { return m_nonStaticRigidBodies; }
+    Impl* impl = nullptr;
 
   protected:
     void predictUnconstraintMotion(btScalar timeStep) override;
+    // Only the kinematic bodies whose save would change something.
+    void saveKinematicState(btScalar timeStep) override;
 };
 
-// Bullet's tree broadphase, with bounds fattened ahead of the motion by half
-// their size for simulated bodies and by four sizes for what code moves
-// (kinematic bodies, controllers and the volumes that follow them): those
-// walk at a steady pace and would otherwise re-sort in both trees every few
-// steps. A fatter bound only makes more candidate pairs, which the pair
+// Bullet's tree broadphase, with what code moves (kinematic bodies,
+// controllers and the volumes that follow them) in trees of their own. Those
+// walk at a steady pace, all at once: in Bullet's dynamic tree every one that
+// left its fattened bounds was collided with both whole trees and every
+// other walker, and the walkers sat in every pass over the tree. Here a
+// mover that leaves its bounds is moved in its own tree and looks only for
+// what it can pair with (volumes, static colliders and simulated bodies; other
+// movers only when one of the two is a volume), and a simulated body that
+// moves in Bullet's tree looks for movers as well.
+//
+// Bounds are fattened ahead of the motion by half their size for simulated
+// bodies and by four sizes for movers, so walkers re-sort every few dozen
+// steps; a fatter bound only makes more candidate pairs, which the pair
 // filter and the near callback turn away cheaply.
 class Broadphase : public btDbvtBroadphase {
   public:
     static constexpr float kBodyPrediction = 1.0f;
     static constexpr float kMoverPrediction = 8.0f;
-    using btDbvtBroadphase::btDbvtBroadphase;
-    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
-                 btDispatcher* dispatcher) override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        m_prediction = o->isKinematicObject() ? kMoverPrediction : kBodyPrediction;
-        btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    static constexpr int kMoverStage = -1;  // btDbvtProxy::stage of a mover
+    explicit Broadphase(btOverlappingPairCache* cache) : btDbvtBroadphase(cache) {
+        m_prediction = kBodyPrediction;
     }
+    ~Broadphase() override;
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
+                                   int shapeType, void* userPtr, int group, int mask,
+                                   btDispatcher* dispatcher) override;
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+    void rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,
+                 const btVector3& aabbMin, const btVector3& aabbMax) override;
+    void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                  btBroadphaseAabbCallback& callback) override;
+    void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    // Every tree, Bullet's and the movers', for a volume.
+    void CollideAll(const btDbvtVolume& volume, btDbvt::ICollide& policy);
+
+    btDbvt movers;        // solid ones: kinematic bodies and controllers
+    btDbvt moverVolumes;  // volumes that follow a body
+
+  private:
+    btDbvt& TreeOf(const btDbvtProxy* p);
+    void MoverPairs(btDbvtProxy* p);       // after it moved in its tree
+    void PairsWithMovers(btDbvtProxy* p);  // a proxy of Bullet's trees, after it moved
+    btAlignedObjectArray<const btDbvtNode*> rayStack_;
 };
 
 class Dispatcher : public btCollisionDispatcher {
@@ -250,6 +301,7 @@ struct Impl {
     // with a volume was awake, or an entry came, went or was moved by code.
     bool volumesAwake = false;
     bool volumesDirty = true;
+    int parkedBodies = 0;  // body entries parked or not yet refound (kParked, kRefind)
 
     std::vector<Touch> touching;  // sorted by key
     std::vector<Touch> scratch;
@@ -266,6 +318,10 @@ struct Impl {
     std::vector<int> fresh;       // pairs found again, not yet worked out once
     std::vector<int> working;     // fresh ones being worked out in this step
     std::vector<BodyRec*> moved;  // scratch of WriteBack
+    // Kinematic bodies set aside whose velocity must be saved at the next
+    // step (moved by MovePosition, turned, or their kind's fields applied).
+    std::vector<int> saves;
+    std::vector<int> savesNow;  // scratch of SaveAside
 
     // ---- records (Physics.cpp) ----
     void Attach(Collider& c);
@@ -310,7 +366,8 @@ struct Impl {
     void ApplyParams(BodyRec& b);
     void ApplyMove(BodyRec& b);
     void Unwatch(BodyRec& b);  // its entry is looked at in full at the next sync
-    void Watch(HotEntry& e);
+    void Watch(int i);
+    void KeepOne(int i);  // HotEntry::oneCollider and the rest from the records
     void SetPose(int i, glm::vec3 position, glm::quat rotation);
     void WakeAround(const btCollisionObject& o);
     // ---- parking (sleeping and static entries cost nothing per step) ----
@@ -318,6 +375,14 @@ struct Impl {
     void Unpark(int i);  // a parked body only; its pairs are found at FindPairs
     void FindPairs();
     void ParkSleepers();
+    // ---- movers set aside (kAside) ----
+    void StepAside(int i);
+    void StepIn(int i);
+    bool NearSimulated(const btCollisionObject& o) const;  // a simulated body among its pairs
+    void SetAsideMovers();
+    void SaveKinematic(btRigidBody& body, btScalar dt);
+    void SaveAside(btScalar dt);
+    void NeedSave(int i);                     // its next save may change its velocity
     btRigidBody* Awake(const Rigidbody& rb);  // BodyOf, taken back in to be woken
     bool SyncEntry(int i, bool takeMoves);    // false when a collider must be placed again
     bool SyncFields(int i, bool takeMoves, bool moved, glm::vec3 p, glm::quat q);

@@ -33,8 +33,11 @@ void RpgPlayerRig::OnFrame() {
         Attach();
         return;
     }
-    const QuestLog* log = QuestLog::Of(*player_);
-    const Inventory* bag = Inventory::Of(*player_);
+    // Searching the player's whole tree every frame cost more than the rest of the rig.
+    const QuestLog* log =
+        log_.Get(world(), player_.get(), [](const SceneObject& p) { return QuestLog::Of(p); });
+    const Inventory* bag =
+        bag_.Get(world(), player_.get(), [](const SceneObject& p) { return Inventory::Of(p); });
     const long q = log ? log->revision() : -1, b = bag ? bag->revision() : -1;
     if (q == savedQuests_ && b == savedBag_ && RpgGlobals::revision == savedGlobals_) return;
     savedQuests_ = q;

@@ -9,9 +9,13 @@
 // no player is live it keeps looking (logged once).
 #include <glm/vec3.hpp>
 
+#include "platform/engine/HierarchyLookup.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace dog {
+
+class Inventory;
+class QuestLog;
 
 class RpgPlayerRig : public Component {
   public:
@@ -26,6 +30,8 @@ class RpgPlayerRig : public Component {
   private:
     void Attach();
     Ref<SceneObject> player_;
+    HierarchyLookup<QuestLog> log_;   // the player's, searched for again only when
+    HierarchyLookup<Inventory> bag_;  // components or children come or go
     long savedQuests_ = -1, savedBag_ = -1, savedGlobals_ = -1;
 };
 

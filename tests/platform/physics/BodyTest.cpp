@@ -150,6 +150,45 @@ TEST(PhysicsBody, KinematicBodiesFollowTheirTransformAndPushWhenMoved) {
     EXPECT_LT(Y(tw, "Crate"), y - 0.5f);
 }
 
+// Away from every simulated body a kinematic body is stepped by none of
+// Bullet's passes; what it reports and does must still be what Bullet works out.
+TEST(PhysicsBody, AKinematicBodyAwayFromEverythingStillMovesAsBulletWouldHaveIt) {
+    TestWorld tw(Register);
+    tw.Load(Scene(R"json(
+      {"name": "Lift", "position": [60, 0.5, 0], "components": [
+        {"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider"}]},
+      {"name": "Crate", "position": [0, 0.5, 0], "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"}]},
+      {"name": "Press", "position": [0, 6, 0], "components": [
+        {"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider", "size": [3, 1, 3]}]})json"));
+    auto& lift = tw.Get<Rigidbody>("Lift");
+    auto& physics = tw.world.System<PhysicsWorld>();
+    physics.Simulate(0.02f);
+    EXPECT_EQ(lift.velocity(), glm::vec3(0.0f));
+    lift.MovePosition({60, 0.6f, 0});
+    physics.Simulate(0.02f);
+    EXPECT_NEAR(lift.velocity().y, 5.0f, 1e-3f);  // 10 cm in a step
+    physics.Simulate(0.02f);                      // not moved: standing still again
+    EXPECT_EQ(lift.velocity(), glm::vec3(0.0f));
+    lift.MovePosition({60.1f, 0.6f, 0});
+    physics.Simulate(0.02f);
+    EXPECT_NEAR(lift.velocity().x, 5.0f, 1e-3f);
+    tw.Obj("Lift").transform().SetPosition({61, 0.6f, 0});  // placed by code: no velocity
+    physics.Simulate(0.02f);
+    EXPECT_EQ(lift.velocity(), glm::vec3(0.0f));
+
+    // Lowered from far above onto a crate gone to sleep, it wakes it.
+    auto& crate = tw.Get<Rigidbody>("Crate");
+    auto& press = tw.Get<Rigidbody>("Press");
+    tw.StepSeconds(3);
+    ASSERT_TRUE(crate.IsSleeping());
+    for (int i = 0; i < 40 && Y(tw, "Press") > 1.45f; ++i) {
+        press.MovePosition(tw.Obj("Press").transform().position() - glm::vec3(0, 0.15f, 0));
+        physics.Simulate(0.02f);
+    }
+    EXPECT_FALSE(crate.IsSleeping());
+    EXPECT_NEAR(press.velocity().y, -7.5f, 1e-2f);
+}
+
 TEST(PhysicsBody, IgnorePairLetsABodyFallThrough) {
     TestWorld tw(Register);
     tw.Load(Scene(R"json(

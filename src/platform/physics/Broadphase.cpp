@@ -1,0 +1,215 @@
+// The broadphase: Bullet's two trees for static colliders and simulated
+// bodies, and two more for what code moves (see PhysicsInternal.h).
+#include <new>
+
+#include "platform/physics/PhysicsInternal.h"
+
+namespace dog::physics {
+
+namespace {
+
+constexpr int kVolumeStage = -2;  // btDbvtProxy::stage of a volume that follows a body
+
+// A mover's proxy keeps its leaf's bounds beside it: every step asks whether
+// the mover is still inside them, and the leaf is elsewhere in memory.
+struct MoverProxy : btDbvtProxy {
+    using btDbvtProxy::btDbvtProxy;
+    btDbvtVolume fat;
+};
+
+bool IsMover(const btDbvtProxy* p) {
+    return p->stage < 0;
+}
+
+const btCollisionObject* ObjectOf(const btBroadphaseProxy* p) {
+    return static_cast<const btCollisionObject*>(p->m_clientObject);
+}
+
+// Whether a mover and another proxy can pair at all, from their Bullet
+// objects alone (the pair filter decides the rest): only with a volume on one
+// side or a simulated body on the other.
+bool MayPair(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+    const btCollisionObject* oa = ObjectOf(a);
+    const btCollisionObject* ob = ObjectOf(b);
+    if ((oa->getCollisionFlags() | ob->getCollisionFlags()) &
+        btCollisionObject::CF_NO_CONTACT_RESPONSE)
+        return true;
+    return !oa->isStaticOrKinematicObject() || !ob->isStaticOrKinematicObject();
+}
+
+// Pairs one proxy with the leaves a tree walk finds.
+struct PairAdder : btDbvt::ICollide {
+    btDbvtBroadphase* bp = nullptr;
+    btDbvtProxy* proxy = nullptr;
+    void Process(const btDbvtNode* n) override {
+        auto* other = static_cast<btDbvtProxy*>(n->data);
+        if (other == proxy || !MayPair(proxy, other)) return;
+        bp->m_paircache->addOverlappingPair(proxy, other);
+        ++bp->m_newpairs;
+    }
+};
+
+struct RayTester : btDbvt::ICollide {
+    btBroadphaseRayCallback* cb = nullptr;
+    void Process(const btDbvtNode* leaf) override {
+        cb->process(static_cast<btBroadphaseProxy*>(leaf->data));
+    }
+};
+
+struct AabbTester : btDbvt::ICollide {
+    btBroadphaseAabbCallback* cb = nullptr;
+    void Process(const btDbvtNode* leaf) override {
+        cb->process(static_cast<btBroadphaseProxy*>(leaf->data));
+    }
+};
+
+}  // namespace
+
+Broadphase::~Broadphase() = default;
+
+btDbvt& Broadphase::TreeOf(const btDbvtProxy* p) {
+    return p->stage == kVolumeStage ? moverVolumes : movers;
+}
+
+btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
+                                           int shapeType, void* userPtr, int group, int mask,
+                                           btDispatcher* dispatcher) {
+    auto* o = static_cast<const btCollisionObject*>(userPtr);
+    if (!o->isKinematicObject()) {
+        auto* p = static_cast<btDbvtProxy*>(btDbvtBroadphase::createProxy(
+            aabbMin, aabbMax, shapeType, userPtr, group, mask, dispatcher));
+        PairsWithMovers(p);
+        return p;
+    }
+    auto* p = new (btAlignedAlloc(sizeof(MoverProxy), 16))
+        MoverProxy(aabbMin, aabbMax, userPtr, group, mask);
+    p->stage = (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) ? kVolumeStage
+                                                                                    : kMoverStage;
+    p->m_uniqueId = ++m_gid;
+    p->leaf = TreeOf(p).insert(btDbvtVolume::FromMM(aabbMin, aabbMax), p);
+    p->fat = p->leaf->volume;
+    MoverPairs(p);
+    return p;
+}
+
+void Broadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    auto* p = static_cast<btDbvtProxy*>(proxy);
+    if (!IsMover(p)) {
+        btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+        return;
+    }
+    TreeOf(p).remove(p->leaf);
+    m_paircache->removeOverlappingPairsContainingProxy(p, dispatcher);
+    btAlignedFree(p);
+    m_needcleanup = true;
+}
+
+// A mover's bounds are fattened as Bullet fattens those of its dynamic tree,
+// only further; inside them, a step costs a compare.
+void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
+                         const btVector3& aabbMax, btDispatcher* dispatcher) {
+    auto* p = static_cast<btDbvtProxy*>(proxy);
+    if (!IsMover(p)) {
+        // A leaf moved (or came out of the fixed tree) is collided with
+        // Bullet's trees there; the movers are looked at here.
+        bool fixed = p->stage == STAGECOUNT;
+        unsigned done = m_updates_done;
+        btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+        if (fixed || m_updates_done != done) PairsWithMovers(p);
+        return;
+    }
+    auto* m = static_cast<MoverProxy*>(p);
+    btDbvtVolume aabb = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    if (m->fat.Contain(aabb)) {
+        m->m_aabbMin = aabbMin;
+        m->m_aabbMax = aabbMax;
+        return;
+    }
+    btDbvt& tree = TreeOf(p);
+    bool resorted = true;
+    if (Intersect(m->fat, aabb)) {
+        btVector3 delta = aabbMin - p->m_aabbMin;
+        btVector3 velocity((p->m_aabbMax - p->m_aabbMin) / 2 * kMoverPrediction);
+        for (int k = 0; k < 3; ++k)
+            if (delta[k] < 0) velocity[k] = -velocity[k];
+        resorted = tree.update(p->leaf, aabb, velocity, gDbvtMargin);
+    } else {
+        tree.update(p->leaf, aabb);  // a teleport
+    }
+    p->m_aabbMin = aabbMin;
+    p->m_aabbMax = aabbMax;
+    m->fat = p->leaf->volume;
+    if (!resorted) return;
+    m_needcleanup = true;
+    MoverPairs(p);
+}
+
+void Broadphase::MoverPairs(btDbvtProxy* p) {
+    PairAdder add;
+    add.bp = this;
+    add.proxy = p;
+    const btDbvtVolume& v = p->leaf->volume;
+    m_sets[0].collideTV(m_sets[0].m_root, v, add);
+    m_sets[1].collideTV(m_sets[1].m_root, v, add);
+    moverVolumes.collideTV(moverVolumes.m_root, v, add);
+    if (p->stage == kVolumeStage) movers.collideTV(movers.m_root, v, add);
+}
+
+void Broadphase::PairsWithMovers(btDbvtProxy* p) {
+    PairAdder add;
+    add.bp = this;
+    add.proxy = p;
+    const btDbvtVolume& v = p->leaf->volume;
+    movers.collideTV(movers.m_root, v, add);
+    moverVolumes.collideTV(moverVolumes.m_root, v, add);
+}
+
+void Broadphase::rayTest(const btVector3& from, const btVector3& to,
+                         btBroadphaseRayCallback& callback, const btVector3& aabbMin,
+                         const btVector3& aabbMax) {
+    btDbvtBroadphase::rayTest(from, to, callback, aabbMin, aabbMax);
+    RayTester tester;
+    tester.cb = &callback;
+    for (btDbvt* tree : {&movers, &moverVolumes})
+        tree->rayTestInternal(tree->m_root, from, to, callback.m_rayDirectionInverse,
+                              callback.m_signs, callback.m_lambda_max, aabbMin, aabbMax, rayStack_,
+                              tester);
+}
+
+void Broadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                          btBroadphaseAabbCallback& callback) {
+    btDbvtBroadphase::aabbTest(aabbMin, aabbMax, callback);
+    AabbTester tester;
+    tester.cb = &callback;
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    movers.collideTV(movers.m_root, bounds, tester);
+    moverVolumes.collideTV(moverVolumes.m_root, bounds, tester);
+}
+
+void Broadphase::CollideAll(const btDbvtVolume& volume, btDbvt::ICollide& policy) {
+    for (btDbvt* tree : {&m_sets[0], &m_sets[1], &movers, &moverVolumes})
+        tree->collideTV(tree->m_root, volume, policy);
+}
+
+void Broadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {
+    btDbvtVolume bounds = btDbvtVolume::FromCR(btVector3(0, 0, 0), 0);
+    bool any = false;
+    for (const btDbvt* tree : {&m_sets[0], &m_sets[1], &movers, &moverVolumes}) {
+        if (!tree->m_root) continue;
+        if (any)
+            Merge(bounds, tree->m_root->volume, bounds);
+        else
+            bounds = tree->m_root->volume;
+        any = true;
+    }
+    aabbMin = bounds.Mins();
+    aabbMax = bounds.Maxs();
+}
+
+void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    movers.optimizeIncremental(1);
+    moverVolumes.optimizeIncremental(1);
+}
+
+}  // namespace dog::physics

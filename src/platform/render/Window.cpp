@@ -411,9 +411,8 @@ class Loop {
             t.size(), size.x, size.y, sum / static_cast<double>(t.size()), t.front(), at(0.5),
             at(0.9), at(0.99), t.back(), s.drawCalls, s.shapes, s.triangles);
         console_.Logf(
-            "bench: median game step {:.2f} ms, 3D view (the UI's lists built meanwhile) {:.2f} "
-            "ms, "
-            "the rest (UI drawn, swap) {:.2f} ms; "
+            "bench: median game step {:.2f} ms, 3D view (the UI's lists built meanwhile) "
+            "{:.2f} ms, the rest (UI drawn, swap) {:.2f} ms; "
             "{:.2f} ms of CPU a frame over all threads, {:.2f} ms of it on the main thread",
             Median(benchStep_), Median(benchScene_),
             std::max(0.0, at(0.5) - Median(benchStep_) - Median(benchScene_)),

@@ -17,34 +17,8 @@ using namespace std::string_view_literals;
 
 namespace {
 
-// The keys an object may have; looked up for every key of every object, so
-// by length and first letter rather than through a set.
-bool IsObjectKey(std::string_view k) {
-    switch (k.size()) {
-        case 2:
-            return k == "id"sv;
-        case 3:
-            return k == "tag"sv;
-        case 4:
-            return k == "name"sv;
-        case 5:
-            return k == "layer"sv || k == "scale"sv;
-        case 6:
-            return k == "active"sv;
-        case 7:
-            return k == "include"sv;
-        case 8:
-            return k == "position"sv || k == "rotation"sv || k == "children"sv ||
-                   k == "template"sv || k == "idPrefix"sv;
-        case 9:
-            return k == "overrides"sv;
-        case 10:
-            return k == "persistent"sv || k == "components"sv;
-    }
-    return false;
-}
-
 // What an override may set on an inner object besides component fields.
+// Looked up for every key of every object, so by length rather than a set.
 bool IsOverridableObjectKey(std::string_view k) {
     switch (k.size()) {
         case 3:
@@ -57,6 +31,24 @@ bool IsOverridableObjectKey(std::string_view k) {
             return k == "active"sv;
         case 8:
             return k == "position"sv || k == "rotation"sv;
+    }
+    return false;
+}
+
+// The keys an object may have: the overridable ones and its structure.
+bool IsObjectKey(std::string_view k) {
+    if (IsOverridableObjectKey(k)) return true;
+    switch (k.size()) {
+        case 2:
+            return k == "id"sv;
+        case 7:
+            return k == "include"sv;
+        case 8:
+            return k == "children"sv || k == "template"sv || k == "idPrefix"sv;
+        case 9:
+            return k == "overrides"sv;
+        case 10:
+            return k == "persistent"sv || k == "components"sv;
     }
     return false;
 }

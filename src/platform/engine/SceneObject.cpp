@@ -10,7 +10,7 @@ void* SceneObject::operator new(std::size_t size) {
 }
 
 void SceneObject::operator delete(void* p, std::size_t size) noexcept {
-    if (size != sizeof(SceneObject)) return ::operator delete(p, size);
+    if (size != sizeof(SceneObject)) return ::operator delete(p);
     ObjectPool::Free(p, size);
 }
 

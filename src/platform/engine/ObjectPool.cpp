@@ -1,5 +1,7 @@
 #include "platform/engine/ObjectPool.h"
 
+#include <stdlib.h>
+#include <sys/mman.h>
 #include <cassert>
 #include <cstdint>
 #include <new>
@@ -26,6 +28,31 @@ std::size_t RoundUp(std::size_t n, std::size_t to) {
 struct SlabHeader {
     ObjectPool* pool;
 };
+
+// Slabs of every pool are cut from regions of one huge page each, kept as
+// huge pages where the system allows: a scene of a hundred thousand objects
+// spans tens of megabytes, and on small pages its frame spends a share of its
+// time walking page tables. Slabs are never given back, so neither are regions.
+constexpr std::size_t kRegionBytes = std::size_t{2} << 20;
+
+void* NewSlab() {
+    static std::mutex mutex;
+    static char* next = nullptr;
+    static char* end = nullptr;
+    std::lock_guard lock(mutex);
+    if (next == end) {
+        void* region = nullptr;
+        if (posix_memalign(&region, kRegionBytes, kRegionBytes) != 0) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        madvise(region, kRegionBytes, MADV_HUGEPAGE);  // advice only: small pages still work
+#endif
+        next = static_cast<char*>(region);
+        end = next + kRegionBytes;
+    }
+    void* slab = next;
+    next += ObjectPool::kSlabBytes;
+    return slab;
+}
 }  // namespace
 
 ObjectPool::ObjectPool(std::size_t size, std::size_t align)
@@ -42,8 +69,7 @@ void* ObjectPool::Allocate() {
         free_.pop_back();
     } else {
         if (static_cast<std::size_t>(end_ - next_) < stride_) {
-            auto* slab =
-                static_cast<char*>(::operator new(kSlabBytes, std::align_val_t(kSlabBytes)));
+            auto* slab = static_cast<char*>(NewSlab());
             new (slab) SlabHeader{this};
             next_ = slab + first_;
             end_ = slab + kSlabBytes;

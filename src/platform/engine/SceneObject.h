@@ -16,8 +16,9 @@ namespace dog {
 class World;
 struct StagedScene;
 
-// Aligned to a cache line: the parent link and the transform's pose check
-// start the object, so checking a pose still good reads its first lines only.
+// Aligned to a cache line: the transform, with the parent link and its pose
+// check, starts the object, so checking a pose still good reads the object's
+// first two cache lines only.
 class alignas(64) SceneObject : public Handled {
   public:
     SceneObject(World& world, std::string name);
@@ -83,8 +84,9 @@ class alignas(64) SceneObject : public Handled {
     friend class SceneStager;
     friend class Transform;
     friend std::unique_ptr<StagedScene> CloneTree(World& world, const SceneObject& root);
-    SceneObject* parent_ = nullptr;
     Transform transform_{*this};
+    // The link itself is kept in the transform, beside the pose check that reads it.
+    SceneObject*& parent_ = transform_.parent_;
     World* world_;
     std::string name_;
     std::string tag_ = "Untagged";

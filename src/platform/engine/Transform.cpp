@@ -14,17 +14,28 @@ constexpr float kDeg = 3.14159265358979f / 180.0f;
 
 // The three locals, bit for bit as a memcmp would, in five word compares:
 // this runs for every ancestor on every pose read.
-static_assert(2 * sizeof(glm::vec3) + sizeof(glm::quat) == 40 && alignof(glm::quat) == 4);
+static_assert(sizeof(glm::vec3) == 12 && sizeof(glm::quat) == 16 && alignof(glm::quat) == 4);
 
 std::uint64_t Word(const void* p, int i) {
     std::uint64_t w;
     std::memcpy(&w, static_cast<const char*>(p) + 8 * i, sizeof w);
     return w;
 }
+std::uint32_t Tail(const void* p) {
+    std::uint32_t w;
+    std::memcpy(&w, static_cast<const char*>(p) + 24, sizeof w);
+    return w;
+}
 
-bool SameLocals(const glm::vec3* a, const glm::vec3* b) {
+// A position and rotation (28 bytes, side by side) against the copy beside
+// them, bit for bit as a memcmp would, in registers: this runs for every
+// ancestor on every pose read.
+bool SamePlacement(const glm::vec3* a, const glm::vec3* b) {
     return ((Word(a, 0) ^ Word(b, 0)) | (Word(a, 1) ^ Word(b, 1)) | (Word(a, 2) ^ Word(b, 2)) |
-            (Word(a, 3) ^ Word(b, 3)) | (Word(a, 4) ^ Word(b, 4))) == 0;
+            (Tail(a) ^ Tail(b))) == 0;
+}
+bool SameScale(const glm::vec3& a, const glm::vec3& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 float Wrap360(float d) {
@@ -69,18 +80,23 @@ glm::quat LookRotation(glm::vec3 forward, glm::vec3 up) {
 }
 
 Transform* Transform::parent() const {
-    SceneObject* p = owner_->parent_;
-    return p ? &p->transform_ : nullptr;
+    return parent_ ? &parent_->transform_ : nullptr;
 }
 
 glm::vec3 Transform::position() const {
-    return owner_->parent_ ? pose().position : localPosition;
+    if (!parent_) return localPosition;
+    Check(false);
+    return position_;
 }
 glm::quat Transform::rotation() const {
-    return owner_->parent_ ? pose().rotation : localRotation;
+    if (!parent_) return localRotation;
+    Check(false);
+    return rotation_;
 }
 glm::vec3 Transform::lossyScale() const {
-    return owner_->parent_ ? pose().lossyScale : localScale;
+    if (!parent_) return localScale;
+    Check(true);
+    return cold_.lossyScale;
 }
 
 glm::vec3 Transform::localEulerAngles() const {
@@ -91,51 +107,50 @@ void Transform::SetLocalEulerAngles(glm::vec3 d) {
 }
 
 // Every value is computed exactly as an uncached walk up the parent chain
-// would, so caching changes no bit of any result. Versions come from one
-// counter for all transforms, so a parent replaced by another (even at the
-// same address) never passes for the one a pose was built from.
-const Transform::Pose& Transform::pose() const {
-    const SceneObject* p = owner_->parent_;
-    const Pose* pp = p ? &p->transform_.pose() : nullptr;
-    const Pose& c = pose_;
-    if (c.version != 0 && c.parent == p && (!pp || c.parentVersion == pp->version) &&
-        SameLocals(&localPosition, &c.localPosition)) [[likely]]
-        return c;
-    return Rebuild(p, pp);
+// would, so caching changes no bit of any result. A pose is good while it was
+// built from the present locals and parent, after that parent's pose was;
+// since versions come from one counter for all transforms, a parent replaced
+// by another (even at the same address) is rebuilt with a newer number first.
+void Transform::Check(bool withScale) const {
+    const Transform* p = parent_ ? &parent_->transform_ : nullptr;
+    if (p) p->Check(true);
+    if (version_ != 0 && builtParent_ == parent_ && (!p || version_ > p->version_) &&
+        SamePlacement(&localPosition, &builtPosition_) &&
+        (!withScale || SameScale(localScale, cold_.builtScale))) [[likely]]
+        return;
+    Rebuild(p);
 }
 
-const Transform::Pose& Transform::Rebuild(const SceneObject* p, const Pose* pp) const {
+void Transform::Rebuild(const Transform* p) const {
     static std::atomic<std::uint64_t> versions{0};
-    Pose& c = pose_;
-    c.localPosition = localPosition;
-    c.localRotation = localRotation;
-    c.localScale = localScale;
-    c.parent = p;
-    c.parentVersion = pp ? pp->version : 0;
-    c.matrixBuilt = false;
-    if (pp) {
-        c.position = glm::vec3(p->transform_.matrix() * glm::vec4(localPosition, 1.0f));
-        c.rotation = pp->rotation * localRotation;
-        c.lossyScale = pp->lossyScale * localScale;
+    builtPosition_ = localPosition;
+    builtRotation_ = localRotation;
+    cold_.builtScale = localScale;
+    builtParent_ = parent_;
+    cold_.matrixBuilt = false;
+    if (p) {
+        position_ = glm::vec3(p->matrix() * glm::vec4(localPosition, 1.0f));
+        rotation_ = p->rotation_ * localRotation;
+        cold_.lossyScale = p->cold_.lossyScale * localScale;
     } else {
-        c.position = localPosition;
-        c.rotation = localRotation;
-        c.lossyScale = localScale;
+        position_ = localPosition;
+        rotation_ = localRotation;
+        cold_.lossyScale = localScale;
     }
-    c.version = versions.fetch_add(1, std::memory_order_relaxed) + 1;
-    return c;
+    version_ = versions.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 const glm::mat4& Transform::matrix() const {
-    const Pose& c = pose();
-    if (!c.matrixBuilt) {
-        glm::mat4 m = glm::translate(glm::mat4(1.0f), c.localPosition) *
-                      glm::mat4_cast(c.localRotation) * glm::scale(glm::mat4(1.0f), c.localScale);
-        // The parent's pose is the one this was built from: pose() just checked.
-        pose_.localToWorld = c.parent ? c.parent->transform_.matrix() * m : m;
-        pose_.matrixBuilt = true;
+    Check(true);
+    if (!cold_.matrixBuilt) {
+        glm::mat4 m = glm::translate(glm::mat4(1.0f), builtPosition_) *
+                      glm::mat4_cast(builtRotation_) *
+                      glm::scale(glm::mat4(1.0f), cold_.builtScale);
+        // The parent's pose is the one this was built from: Check just made sure.
+        cold_.localToWorld = builtParent_ ? builtParent_->transform_.matrix() * m : m;
+        cold_.matrixBuilt = true;
     }
-    return c.localToWorld;
+    return cold_.localToWorld;
 }
 
 void Transform::SetPosition(glm::vec3 world) {

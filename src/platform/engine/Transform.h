@@ -11,13 +11,12 @@ class SceneObject;
 
 enum class Space { Self, World };
 
+// The fields are laid out for the pose check: the locals a position or
+// rotation read compares, the copy they were built from, the parent link and
+// the cached pose come first, in the object's first two cache lines (a large
+// scene's readers walk their chains from memory); scale and the matrix, which
+// most readers never ask for, come after.
 class Transform {
-  private:
-    // First, so the object's parent link (just before the transform in the
-    // object) and everything a pose read checks share the object's first cache
-    // lines: a large scene's readers walk their chains from memory.
-    SceneObject* owner_;
-
   public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
 
@@ -27,6 +26,29 @@ class Transform {
     // Local values (relative to the parent).
     glm::vec3 localPosition{0.0f};  // m
     glm::quat localRotation{1, 0, 0, 0};
+
+  private:
+    // The world pose, built from the local values and the parent's pose and
+    // kept until either changes. The local fields are public, so a read checks
+    // them against the copy the pose was built from (and the parent's pose)
+    // instead of relying on every writer to say so. A position or rotation
+    // does not depend on the own scale, so reading one checks position and
+    // rotation only; everything else (scale, matrix, version, a child's check
+    // of its parent) checks all three.
+    mutable glm::vec3 builtPosition_{0.0f};
+    mutable glm::quat builtRotation_{1, 0, 0, 0};
+    friend class SceneObject;
+    SceneObject* parent_ = nullptr;  // the object's parent link (SceneObject::parent_)
+    mutable const SceneObject* builtParent_ = nullptr;
+    // From one counter for all transforms: a pose built after its parent's
+    // has the greater number, and a parent rebuilt since has one greater
+    // still. 0: not built yet.
+    mutable std::uint64_t version_ = 0;
+    mutable glm::vec3 position_{0.0f};
+    mutable glm::quat rotation_{1, 0, 0, 0};
+    SceneObject* owner_;
+
+  public:
     glm::vec3 localScale{1.0f};
 
     glm::vec3 localEulerAngles() const;  // degrees
@@ -45,7 +67,10 @@ class Transform {
     glm::vec3 lossyScale() const;
     // Changes whenever the world pose may have (this transform or an ancestor
     // was written or reparented); never 0. For callers that mirror the pose.
-    std::uint64_t poseVersion() const { return pose().version; }
+    std::uint64_t poseVersion() const {
+        Check(true);
+        return version_;
+    }
 
     glm::vec3 forward() const {
         return rotation() * glm::vec3(0, 0, 1);
@@ -66,33 +91,22 @@ class Transform {
     void LookAt(glm::vec3 target, glm::vec3 worldUp = {0, 1, 0});
 
   private:
-    // The world pose, built from the local values and the parent's pose and
-    // kept until either changes. The local fields are public, so a read checks
-    // them against the copy the pose was built from (and the parent's version)
-    // instead of relying on every writer to say so. What a read of a pose
-    // still good checks and returns comes first, right behind the locals; the
-    // matrix and the scale, which most readers never ask for, come last.
-    struct Pose {
-        glm::vec3 localPosition{0.0f};  // the locals it was built from
-        glm::quat localRotation{1, 0, 0, 0};
-        glm::vec3 localScale{1.0f};
-        const SceneObject* parent = nullptr;
-        std::uint64_t parentVersion = 0;
-        std::uint64_t version = 0;  // 0: not built yet
-        glm::vec3 position{0.0f};
-        glm::quat rotation{1, 0, 0, 0};
-        bool matrixBuilt = false;  // localToWorld is built on first use
-        glm::vec3 lossyScale{1.0f};
-        glm::mat4 localToWorld{1.0f};
-    };
-    const Pose& pose() const;
-    const Pose& Rebuild(const SceneObject* parent, const Pose* parentPose) const;
+    // Makes the cached pose current; `withScale` false for a position or
+    // rotation read.
+    void Check(bool withScale) const;
+    void Rebuild(const Transform* parent) const;
     // Most poses are read for position and rotation only (movers, physics):
     // the matrix is made when asked for, from the same values, so its bits
     // are those of building it with the pose.
     const glm::mat4& matrix() const;
 
-    mutable Pose pose_;
+    struct Cold {
+        glm::vec3 builtScale{1.0f};
+        glm::vec3 lossyScale{1.0f};
+        bool matrixBuilt = false;  // localToWorld is built on first use
+        glm::mat4 localToWorld{1.0f};
+    };
+    mutable Cold cold_;
 };
 
 // Rotation helpers shared by movers, cameras and physics.

@@ -100,6 +100,16 @@ SettingsStore& World::store() {
 
 // ---------------------------------------------------------------- objects --
 
+namespace {
+// Asks for the lines a pose read checks (the object's first two), ahead of
+// the hook that will most likely read them.
+inline void PrefetchPose(const SceneObject* o) {
+    const char* at = reinterpret_cast<const char*>(o);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + 64);
+}
+}  // namespace
+
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject& o = *owned;
@@ -1035,15 +1045,13 @@ void World::Step(double realSeconds) {
     ++iterating_;
     {
         auto& list = lists_[kFrameList];
+        // Hooks mostly read their own fields and their object's pose: in a
+        // scene too big for the cache, ask for both a few entries ahead, so
+        // the loop streams instead of waiting on each.
         for (std::size_t i = 0, n = list.size(); i < n; ++i) {
-            if (i + 8 < n) __builtin_prefetch(list[i + 8]);
-            if (i + 4 < n)
-                if (Component* a = list[i + 4]) {
-                    const char* o = reinterpret_cast<const char*>(a->object_);
-                    __builtin_prefetch(o);
-                    __builtin_prefetch(o + 64);
-                    __builtin_prefetch(o + 128);
-                }
+            if (i + 16 < n) __builtin_prefetch(list[i + 16]);
+            if (i + 8 < n)
+                if (Component* a = list[i + 8]) PrefetchPose(a->object_);
             if (Component* c = list[i]; c && c->firstRunDone_)
                 Guard(*c, "OnFrame", [&] { c->OnFrame(); });
         }

@@ -83,6 +83,29 @@ TEST_F(TransformTest, WritesToAnyAncestorsFieldsShowAtOnceAndMatchAFreshWalkBitF
     EXPECT_NEAR(glm::distance(leaf.transform().position(), glm::vec3(4, 5, 6)), 0.0f, 1e-4f);
 }
 
+// A position or rotation read does not look at the own scale (neither depends
+// on it); whatever does must still see a scale written between such reads.
+TEST_F(TransformTest, AScaleWrittenBetweenPositionReadsShowsInScaleMatrixVersionAndChildren) {
+    SceneObject& tip = tw.world.CreateObject("Tip", &leaf);
+    tip.transform().localPosition = {1, 2, 3};
+    ExpectSameAsWalk(tip.transform());
+    const std::uint64_t v = leaf.transform().poseVersion();
+    const glm::vec3 at = leaf.transform().position();
+    leaf.transform().localScale = {3, 0.5f, 2};
+    EXPECT_TRUE(SameBits(leaf.transform().position(), at));
+    (void)leaf.transform().rotation();
+    EXPECT_TRUE(SameBits(tip.transform().position(), WalkPosition(tip.transform())));
+    EXPECT_NE(leaf.transform().poseVersion(), v);
+    ExpectSameAsWalk(leaf.transform());
+    ExpectSameAsWalk(tip.transform());
+    // The same through the matrix and scale first.
+    (void)tip.transform().rotation();
+    leaf.transform().localScale = {1, 1, 4};
+    (void)leaf.transform().position();
+    EXPECT_TRUE(SameBits(leaf.transform().lossyScale(), WalkScale(leaf.transform())));
+    ExpectSameAsWalk(tip.transform());
+}
+
 TEST_F(TransformTest, ReparentingAndRemovingTheParentGiveTheNewChainsPose) {
     ExpectSameAsWalk(leaf.transform());
     SceneObject& other = tw.world.CreateObject("Other");

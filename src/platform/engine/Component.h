@@ -37,6 +37,7 @@ enum ComponentHook : std::uint32_t {
     kHookPhysicsStep = 1u << 1,
     kHookGui = 1u << 2,
     kHookAppPause = 1u << 3,
+    kHookReadsPose = 1u << 4,  // learnt by the frame loop: OnFrame reads a world pose
 };
 
 class Component : public Handled {

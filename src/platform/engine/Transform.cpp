@@ -85,11 +85,13 @@ Transform* Transform::parent() const {
 
 glm::vec3 Transform::position() const {
     if (!parent_) return localPosition;
+    gPoseRead.store(true, std::memory_order_relaxed);
     Check(false);
     return position_;
 }
 glm::quat Transform::rotation() const {
     if (!parent_) return localRotation;
+    gPoseRead.store(true, std::memory_order_relaxed);
     Check(false);
     return rotation_;
 }

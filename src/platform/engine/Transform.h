@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent.
+#include <atomic>
 #include <cstdint>
 
 #include <glm/glm.hpp>
@@ -108,6 +109,12 @@ class Transform {
     };
     mutable Cold cold_;
 };
+
+// Set by every world pose read of a child transform; the frame loop clears it
+// around a hook to learn which components read poses, and fetches their
+// objects ahead. A hint only: a read on another thread (a scene
+// loading) may set it too.
+inline std::atomic<bool> gPoseRead{false};
 
 // Rotation helpers shared by movers, cameras and physics.
 glm::quat EulerDegrees(glm::vec3 degrees);  // applied z, then x, then y

@@ -1045,15 +1045,31 @@ void World::Step(double realSeconds) {
     ++iterating_;
     {
         auto& list = lists_[kFrameList];
-        // Hooks mostly read their own fields and their object's pose: in a
-        // scene too big for the cache, ask for both a few entries ahead, so
-        // the loop streams instead of waiting on each.
+        // Components sit in their pools in about the order of this list, so
+        // the loop streams through them; their objects are far apart, and a
+        // hook that reads its pose would wait on each. So the loop learns
+        // which components read poses and asks for their objects a few
+        // entries ahead; the objects of those that do not are never fetched.
+        // Learning costs a flag write and read around every hook: one frame in
+        // 32 is enough (a component that learnt stays learnt).
+        const bool learn = (time_.frame_ & 31) == 1;
         for (std::size_t i = 0, n = list.size(); i < n; ++i) {
-            if (i + 16 < n) __builtin_prefetch(list[i + 16]);
+            // Neighbours in the list are mostly of one kind: a reader 8 ahead
+            // suggests the one 16 ahead is worth fetching too.
             if (i + 8 < n)
-                if (Component* a = list[i + 8]) PrefetchPose(a->object_);
-            if (Component* c = list[i]; c && c->firstRunDone_)
+                if (const Component* a = list[i + 8]; a && (a->hooks_ & kHookReadsPose)) {
+                    PrefetchPose(a->object_);
+                    if (i + 16 < n) __builtin_prefetch(list[i + 16]);
+                }
+            Component* c = list[i];
+            if (!c || !c->firstRunDone_) continue;
+            if (!learn) {
                 Guard(*c, "OnFrame", [&] { c->OnFrame(); });
+                continue;
+            }
+            gPoseRead.store(false, std::memory_order_relaxed);
+            Guard(*c, "OnFrame", [&] { c->OnFrame(); });
+            if (gPoseRead.load(std::memory_order_relaxed)) c->hooks_ |= kHookReadsPose;
         }
     }
     --iterating_;

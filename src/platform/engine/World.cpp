@@ -1061,15 +1061,11 @@ void World::Step(double realSeconds) {
                     PrefetchPose(a->object_);
                     if (i + 16 < n) __builtin_prefetch(list[i + 16]);
                 }
-            Component* c = list[i];
-            if (!c || !c->firstRunDone_) continue;
-            if (!learn) {
+            if (Component* c = list[i]; c && c->firstRunDone_) {
+                if (learn) gPoseRead.store(false, std::memory_order_relaxed);
                 Guard(*c, "OnFrame", [&] { c->OnFrame(); });
-                continue;
+                if (learn && gPoseRead.load(std::memory_order_relaxed)) c->hooks_ |= kHookReadsPose;
             }
-            gPoseRead.store(false, std::memory_order_relaxed);
-            Guard(*c, "OnFrame", [&] { c->OnFrame(); });
-            if (gPoseRead.load(std::memory_order_relaxed)) c->hooks_ |= kHookReadsPose;
         }
     }
     --iterating_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -796,6 +797,43 @@ std::unique_ptr<StagedScene> StageExpanded(World& world, const json& expanded,
     return stager.Take();
 }
 
+// Frees a scene's JSON in the order it was written, which is the order its
+// blocks were handed out. nlohmann's destructor first moves every container's
+// values into a list of its own and frees them last to first. And glibc keeps
+// small freed blocks unmerged until a large block is asked for, then merges
+// all of them in one pass: for a big scene that pass walks tens of megabytes
+// that left the cache long ago, and costs more than the parse. Asking for a
+// large block every few hundred objects keeps each merge small and in cache.
+class DocumentRelease {
+  public:
+    void operator()(json& j, int depth = 0) {
+        if (!j.is_array() && !j.is_object()) return;
+        if (depth > kMaxSceneDepth) {
+            j = nullptr;  // nlohmann's own walk has no recursion
+            return;
+        }
+        if (j.is_array()) {
+            auto& a = j.get_ref<json::array_t&>();
+            for (auto& e : a) (*this)(e, depth + 1);
+            a.clear();
+        } else {
+            auto& m = j.get_ref<json::object_t&>();
+            for (auto& [k, v] : m) (*this)(v, depth + 1);
+            m.clear();
+        }
+        j = nullptr;
+        if (++containers_ % kMergeEvery == 0) {
+            void* volatile block = std::malloc(kLargeBlock);
+            std::free(block);
+        }
+    }
+
+  private:
+    static constexpr std::size_t kMergeEvery = 4096;  // containers: a few hundred objects
+    static constexpr std::size_t kLargeBlock = 4096;  // past glibc's small sizes
+    std::size_t containers_ = 0;
+};
+
 // `doc` is a const document or one handed over (then expansion moves its values).
 template <class Doc>
 std::unique_ptr<StagedScene> StageDocument(World& world, Doc&& doc, const std::string& file,
@@ -804,9 +842,13 @@ std::unique_ptr<StagedScene> StageDocument(World& world, Doc&& doc, const std::s
                                            bool hasValues = true) {
     SceneOrigins origins;
     origins.docHasValues = hasValues;
-    const json expanded =
+    json expanded =
         ExpandScene(world.registry(), std::forward<Doc>(doc), file, library, nullptr, &origins);
-    return StageExpanded(world, expanded, origins, file, library, progress);
+    auto staged = StageExpanded(world, expanded, origins, file, library, progress);
+    DocumentRelease release;
+    release(expanded);
+    for (auto& part : origins.sources) release(part);
+    return staged;
 }
 
 // When a file was last written, to tell whether what was built from it is current.

@@ -1263,11 +1263,10 @@ inline void Fetch(const void* p, std::size_t at) {
     __builtin_prefetch(static_cast<const char*>(p) + at);
 }
 void FetchEntry(const HotEntry& e) {
+    // The object starts with its parent link and transform, and a pose read
+    // checks and returns what sits in their first three lines.
     const SceneObject* o = e.source;
-    const Transform* t = &o->transform();
-    Fetch(o, 88);  // the parent link, ahead of the transform
-    Fetch(t, 0);
-    Fetch(t, 64);
+    for (std::size_t at = 0; at < 192; at += 64) Fetch(o, at);
     if (e.shapeFields) {
         Fetch(e.shapeFields, 0);
         Fetch(e.shapeFields, e.shapeBytes - 1u);

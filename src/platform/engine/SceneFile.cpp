@@ -31,6 +31,18 @@ const std::vector<std::pair<std::string_view, int>>& LayerTable() {
     return table;
 }
 
+// Asks the cache for the first `bytes` of a parsed object. The parser
+// allocates an object's map and then its keys and values one after another,
+// so most of an object sits in one stretch from its map on. A walk over a
+// scene too big for the cache asks a few objects ahead, so it does not wait
+// on memory at every key. Does nothing for anything but an object.
+constexpr std::size_t kPrefetchAhead = 4;  // objects
+void PrefetchObject(const json& j, std::size_t bytes) {
+    if (!j.is_object()) return;
+    const char* at = reinterpret_cast<const char*>(j.get_ptr<const json::object_t*>());
+    for (std::size_t o = 0; o < bytes; o += 64) __builtin_prefetch(at + o);
+}
+
 // An origin written by the expander: ["file", "/json/path"], or an index
 // into the origins kept beside the document; viewed in place.
 bool OriginOf(const SceneOrigins* origins, const json& at, std::string_view& file,
@@ -122,6 +134,10 @@ const json* OverridesOf(const json& holder) {
 // "children" would silently drop the first; a scene file says so instead.
 // A DOM builder of our own: a key goes straight into its object's map (a
 // second one finds itself already there), and nothing else is kept per key.
+// An array's values wait in one shared list until it closes and then move
+// into a vector of their exact size: grown one value at a time, every short
+// list ([x, y, z]) left two freed blocks behind, and later allocations of a
+// load were scattered into those holes all over the document.
 // Keys and strings are copied, not moved: the lexer reuses its buffer.
 class StrictDom {
   public:
@@ -147,7 +163,7 @@ class StrictDom {
         Open& o = open_.back();
         o.idKey = k == "id"sv;
         sawValue = sawValue || k == "$value"sv;
-        auto& map = stack_.back()->get_ref<json::object_t&>();
+        auto& map = Top().get_ref<json::object_t&>();
         auto [it, fresh] = map.try_emplace(k);
         if (!fresh && twice.empty()) twice = it->first;
         element_ = &it->second;
@@ -161,10 +177,18 @@ class StrictDom {
         return true;
     }
     bool start_array(std::size_t) {
-        stack_.push_back(Place(json::value_t::array));
+        Frame f = Place(json::value_t::array);
+        f.start = items_.size();
+        stack_.push_back(f);
         return true;
     }
     bool end_array() {
+        const Frame f = stack_.back();
+        json& array = At(f);
+        auto first = items_.begin() + static_cast<std::ptrdiff_t>(f.start);
+        array.get_ref<json::array_t&>().assign(std::make_move_iterator(first),
+                                               std::make_move_iterator(items_.end()));
+        items_.erase(first, items_.end());
         stack_.pop_back();
         return true;
     }
@@ -177,20 +201,28 @@ class StrictDom {
     bool sawValue = false;  // a "$value" key somewhere, for expansion to substitute
 
   private:
+    // An open object or array: in place (the root, a value in a map) or,
+    // inside an array still open, by its index in items_ (which moves as it grows).
+    struct Frame {
+        json* place = nullptr;
+        std::size_t item = 0;
+        std::size_t start = 0;  // an array's first value in items_
+    };
+    json& At(const Frame& f) { return f.place ? *f.place : items_[f.item]; }
+    json& Top() { return At(stack_.back()); }
+
     template <class V>
-    json* Place(V&& v) {
+    Frame Place(V&& v) {
         if (stack_.empty()) {
             root_ = json(std::forward<V>(v));
-            return &root_;
+            return {&root_};
         }
-        json& top = *stack_.back();
-        if (top.is_array()) {
-            auto& a = top.get_ref<json::array_t&>();
-            a.emplace_back(std::forward<V>(v));
-            return &a.back();
+        if (Top().is_array()) {
+            items_.emplace_back(std::forward<V>(v));
+            return {nullptr, items_.size() - 1};
         }
         *element_ = json(std::forward<V>(v));
-        return element_;
+        return {element_};
     }
     template <class V>
     bool Value(V&& v) {
@@ -203,7 +235,8 @@ class StrictDom {
         std::string id;      // the object's "id", to name it in the error
     };
     json& root_;
-    std::vector<json*> stack_;
+    std::vector<Frame> stack_;
+    std::vector<json> items_;  // values of the open arrays, innermost last
     std::vector<Open> open_;
     json* element_ = nullptr;  // where the value after a key goes
 };
@@ -302,6 +335,7 @@ class SceneStager {
         out_->all.reserve(out_->all.size() + expect);
         pending_.reserve(pending_.size() + expect);
         for (std::size_t i = 0; i < list.size(); ++i) {
+            if (i + kPrefetchAhead < list.size()) PrefetchObject(list[i + kPrefetchAhead], 1024);
             LoadContext::Step e(ctx_, i);
             out_->roots.push_back(&Object(list[i], nullptr));
         }
@@ -453,6 +487,8 @@ class SceneStager {
     // Second pass: every field of every component, references now resolvable.
     void Fields() {
         for (std::size_t n = 0; n < pending_.size(); ++n) {
+            if (n + kPrefetchAhead < pending_.size())
+                PrefetchObject(*pending_[n + kPrefetchAhead].doc, 512);
             auto& p = pending_[n];
             std::string_view f, at;
             if (auto it = p.doc->find("$at"sv);
@@ -814,7 +850,10 @@ class DocumentRelease {
         }
         if (j.is_array()) {
             auto& a = j.get_ref<json::array_t&>();
-            for (auto& e : a) (*this)(e, depth + 1);
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                if (i + kPrefetchAhead < a.size()) PrefetchObject(a[i + kPrefetchAhead], 1024);
+                (*this)(a[i], depth + 1);
+            }
             a.clear();
         } else {
             auto& m = j.get_ref<json::object_t&>();

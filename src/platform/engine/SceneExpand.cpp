@@ -422,15 +422,32 @@ class Expander {
     }
 
     // AddComponentList for a list the expansion owns: the same checks, and
-    // each component keeps its place.
+    // each component keeps its place. For a loader a component here gets no
+    // "$at" of its own: its origin is the one after its object's (see
+    // ImpliedAt), which spares a key per component that the stager's walks
+    // would have to fetch from wherever it was allocated.
     void MarkComponentList(json& list) {
         LoadContext::Step s(ctx_, "components");
         if (!list.is_array()) ctx_.Fail("expected an array of components");
         for (std::size_t i = 0; i < list.size(); ++i) {
             LoadContext::Step e(ctx_, i);
             CheckComponent(list[i]);
-            list[i]["$at"] = At();
+            if (origins_) {
+                list[i].erase("$at");
+                AtIndex();
+            } else {
+                list[i]["$at"] = At();
+            }
         }
+    }
+
+    // The origin of component `i` of `object` when it has no "$at": the one
+    // written after its object's (MarkComponentList); null when there is none.
+    json ImpliedAt(const json& object, const json& component, std::size_t i) const {
+        if (!origins_ || component.contains("$at"sv)) return nullptr;
+        auto at = object.find("$at"sv);
+        if (at == object.end() || !at->is_number_unsigned()) return nullptr;
+        return at->get<std::uint64_t>() + 1 + i;
     }
 
     void CheckComponent(const json& c) {
@@ -724,13 +741,17 @@ class Expander {
             Substitute(v);
         }
         if (auto cs = o.find("components"sv); cs != o.end())
-            for (auto& c : *cs)
+            for (std::size_t i = 0; i < cs->size(); ++i) {
+                json& c = (*cs)[i];
+                if (!c.is_object()) continue;
+                const json implied = ImpliedAt(o, c, i);
                 for (auto& [k, v] : c.items()) {
                     if (k == "$at"sv || k == "$over"sv || !HasValueRef(v)) continue;
                     Elsewhere there(ctx_, "");
-                    SetAt(there, c, k);
+                    SetAt(there, c, k, implied.is_null() ? nullptr : &implied);
                     Substitute(v);
                 }
+            }
         if (auto cs = o.find("children"sv); cs != o.end())
             for (auto& child : *cs) SubstituteObject(child);
     }
@@ -743,14 +764,18 @@ class Expander {
         return true;
     }
 
-    // Points the context at where `holder[key]` was written.
-    void SetAt(Elsewhere& there, const json& holder, const std::string& key) {
+    // Points the context at where `holder[key]` was written (`implied`: the
+    // holder's origin when it carries none).
+    void SetAt(Elsewhere& there, const json& holder, const std::string& key,
+               const json* implied = nullptr) {
         const json* at = nullptr;
         const bool overridden = holder.contains("$over"sv) && holder["$over"].contains(key);
         if (overridden)
             at = &holder["$over"][key];
         else if (auto a = holder.find("$at"sv); a != holder.end())
             at = &*a;
+        else
+            at = implied;
         std::string file, path;
         if (!at || !ReadAt(*at, file, path)) return;
         if (path == "/"sv) path.clear();

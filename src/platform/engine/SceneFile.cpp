@@ -455,6 +455,9 @@ class SceneStager {
         Read(key[kComponents], over, over2, "components", [&](const json& list) {
             if (!list.is_array()) ctx_.Fail("expected an array of components");
             o->components_.reserve(list.size());
+            // A component without an origin of its own has the one after its object's.
+            const bool implied = !in && key[kAt] && key[kAt]->is_number_unsigned();
+            const auto first = implied ? key[kAt]->get<std::uint32_t>() + 1 : kNoEntry;
             for (std::size_t i = 0; i < list.size(); ++i) {
                 LoadContext::Step e(ctx_, i);
                 if (in)
@@ -462,7 +465,8 @@ class SceneStager {
                         *o, list[i], in->inst,
                         in->inst->ComponentLayer(in->index, static_cast<std::uint32_t>(i)));
                 else
-                    NewComponent(*o, list[i]);
+                    NewComponent(*o, list[i], nullptr, nullptr,
+                                 implied ? first + static_cast<std::uint32_t>(i) : kNoEntry);
             }
         });
         Tick();
@@ -491,8 +495,12 @@ class SceneStager {
                 PrefetchObject(*pending_[n + kPrefetchAhead].doc, 512);
             auto& p = pending_[n];
             std::string_view f, at;
-            if (auto it = p.doc->find("$at"sv);
-                p.origin && it != p.doc->end() && OriginOf(origins_, *it, f, at)) {
+            if (p.entry != kNoEntry) {
+                const SceneOrigins::Entry& e = origins_->entries[p.entry];
+                if (ctx_.file != origins_->files[e.file]) ctx_.file = origins_->files[e.file];
+                ctx_.Rebase(origins_->PathOf(e));
+            } else if (auto it = p.doc->find("$at"sv);
+                       p.origin && it != p.doc->end() && OriginOf(origins_, *it, f, at)) {
                 if (ctx_.file != f) ctx_.file.assign(f);
                 ctx_.Rebase(at);
             } else {
@@ -501,7 +509,7 @@ class SceneStager {
             }
             const TypeInfo& type = p.component->type();
             void* self = type.fromComponent(p.component);
-            const json* over = OverridesOf(*p.doc);
+            const json* over = p.over;
             const std::size_t firstField = record_ ? record_->fields.size() : 0;
             assert(!record_ || record_->components[n].type == &type);
             auto field = [&](const std::string& k, const json& v, const IdRemap* remap) {
@@ -651,13 +659,16 @@ class SceneStager {
     }
 
   private:
+    static constexpr std::uint32_t kNoEntry = ~0u;
     struct Pending {
         Component* component;
         const nlohmann::json* doc;
         const nlohmann::json* origin;  // the component, when its "$at" names where it was read
-        std::string path;              // otherwise
+        std::uint32_t entry;           // else the origin its object implies (or kNoEntry)
+        std::string path;              // else where the context stood
         std::string file;
-        const SceneInstance* inst;              // its template's values are renamed for it
+        const nlohmann::json* over;  // its "$over" (found while the component is in the cache)
+        const SceneInstance* inst;   // its template's values are renamed for it
         const SceneInstance::Component* layer;  // what the instance overrides (or null)
     };
 
@@ -711,9 +722,15 @@ class SceneStager {
         f(*value);
     }
 
+    // `implied`: where it was written when it has no "$at" (an origin, or kNoEntry).
     void NewComponent(SceneObject& o, const json& j, const SceneInstance* inst = nullptr,
-                      const SceneInstance::Component* layer = nullptr) {
-        OriginScope origin(origins_, ctx_, j, "$at");
+                      const SceneInstance::Component* layer = nullptr,
+                      std::uint32_t implied = kNoEntry) {
+        const json* written = nullptr;
+        if (j.is_object())
+            if (auto it = j.find("$at"sv); it != j.end()) written = &*it;
+        if (written || !origins_ || implied >= origins_->entries.size()) implied = kNoEntry;
+        OriginScope origin(origins_, ctx_, written, implied == kNoEntry ? nullptr : &implied);
         if (!j.is_object()) ctx_.Fail("expected a component object with a \"type\"");
         const auto typeIt = j.find("type"sv);
         if (typeIt == j.end()) ctx_.Fail("a component needs a \"type\"");
@@ -732,6 +749,7 @@ class SceneStager {
             o.components_.push_back(std::move(c));
         }
         Component& c = *o.components_.back();
+        const json* overrides = OverridesOf(j);
         if (auto it = layer ? layer->fields->find("enabled"sv) : j.end();
             layer && it != layer->fields->end()) {
             OriginScope over(origins_, ctx_, nullptr, &layer->at);
@@ -739,13 +757,16 @@ class SceneStager {
             c.enabled_ = codec::ReadBool(*it, ctx_);
         } else if (auto it = j.find("enabled"sv); it != j.end()) {
             LoadContext::Step s(ctx_, "enabled");
-            OriginScope over(origins_, ctx_, OverridesOf(j), "enabled");
+            OriginScope over(origins_, ctx_, overrides, "enabled");
             c.enabled_ = codec::ReadBool(*it, ctx_);
         }
-        if (origin.active())
-            pending_.push_back({&c, &j, &j, {}, {}, inst, layer});
+        if (implied != kNoEntry)
+            pending_.push_back({&c, &j, nullptr, implied, {}, {}, overrides, inst, layer});
+        else if (origin.active())
+            pending_.push_back({&c, &j, &j, kNoEntry, {}, {}, overrides, inst, layer});
         else
-            pending_.push_back({&c, &j, nullptr, ctx_.Path(), ctx_.file, inst, layer});
+            pending_.push_back(
+                {&c, &j, nullptr, kNoEntry, ctx_.Path(), ctx_.file, overrides, inst, layer});
     }
 
     std::shared_ptr<SceneObject> FindTemplate(std::string_view name) {

@@ -16,7 +16,9 @@ namespace dog {
 class World;
 struct StagedScene;
 
-class SceneObject : public Handled {
+// Aligned to a cache line: the parent link and the transform's pose check
+// start the object, so checking a pose still good reads its first lines only.
+class alignas(64) SceneObject : public Handled {
   public:
     SceneObject(World& world, std::string name);
     ~SceneObject();
@@ -79,7 +81,10 @@ class SceneObject : public Handled {
   private:
     friend class World;
     friend class SceneStager;
+    friend class Transform;
     friend std::unique_ptr<StagedScene> CloneTree(World& world, const SceneObject& root);
+    SceneObject* parent_ = nullptr;
+    Transform transform_{*this};
     World* world_;
     std::string name_;
     std::string tag_ = "Untagged";
@@ -89,10 +94,8 @@ class SceneObject : public Handled {
     bool persistent_ = false;
     bool attached_ = false;
     bool destroying_ = false;
-    SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    Transform transform_{*this};
     std::size_t worldSlot_ = 0;  // index in World::objects_ when attached
 };
 

@@ -12,17 +12,19 @@ namespace dog {
 namespace {
 constexpr float kDeg = 3.14159265358979f / 180.0f;
 
-// Bit for bit, as a memcmp would, but in registers: this runs for every
-// ancestor on every pose read.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    static_assert(sizeof(T) % sizeof(std::uint32_t) == 0);
-    std::uint32_t wa[sizeof(T) / 4], wb[sizeof(T) / 4];
-    std::memcpy(wa, &a, sizeof(T));
-    std::memcpy(wb, &b, sizeof(T));
-    std::uint32_t diff = 0;
-    for (std::size_t i = 0; i < sizeof(T) / 4; ++i) diff |= wa[i] ^ wb[i];
-    return diff == 0;
+// The three locals, bit for bit as a memcmp would, in five word compares:
+// this runs for every ancestor on every pose read.
+static_assert(2 * sizeof(glm::vec3) + sizeof(glm::quat) == 40 && alignof(glm::quat) == 4);
+
+std::uint64_t Word(const void* p, int i) {
+    std::uint64_t w;
+    std::memcpy(&w, static_cast<const char*>(p) + 8 * i, sizeof w);
+    return w;
+}
+
+bool SameLocals(const glm::vec3* a, const glm::vec3* b) {
+    return ((Word(a, 0) ^ Word(b, 0)) | (Word(a, 1) ^ Word(b, 1)) | (Word(a, 2) ^ Word(b, 2)) |
+            (Word(a, 3) ^ Word(b, 3)) | (Word(a, 4) ^ Word(b, 4))) == 0;
 }
 
 float Wrap360(float d) {
@@ -67,8 +69,18 @@ glm::quat LookRotation(glm::vec3 forward, glm::vec3 up) {
 }
 
 Transform* Transform::parent() const {
-    SceneObject* p = owner_->parent();
-    return p ? &p->transform() : nullptr;
+    SceneObject* p = owner_->parent_;
+    return p ? &p->transform_ : nullptr;
+}
+
+glm::vec3 Transform::position() const {
+    return owner_->parent_ ? pose().position : localPosition;
+}
+glm::quat Transform::rotation() const {
+    return owner_->parent_ ? pose().rotation : localRotation;
+}
+glm::vec3 Transform::lossyScale() const {
+    return owner_->parent_ ? pose().lossyScale : localScale;
 }
 
 glm::vec3 Transform::localEulerAngles() const {
@@ -83,14 +95,18 @@ void Transform::SetLocalEulerAngles(glm::vec3 d) {
 // counter for all transforms, so a parent replaced by another (even at the
 // same address) never passes for the one a pose was built from.
 const Transform::Pose& Transform::pose() const {
-    static std::atomic<std::uint64_t> versions{0};
-    const Transform* p = parent();
-    const Pose* pp = p ? &p->pose() : nullptr;
-    Pose& c = pose_;
+    const SceneObject* p = owner_->parent_;
+    const Pose* pp = p ? &p->transform_.pose() : nullptr;
+    const Pose& c = pose_;
     if (c.version != 0 && c.parent == p && (!pp || c.parentVersion == pp->version) &&
-        SameBits(c.localPosition, localPosition) && SameBits(c.localRotation, localRotation) &&
-        SameBits(c.localScale, localScale))
+        SameLocals(&localPosition, &c.localPosition)) [[likely]]
         return c;
+    return Rebuild(p, pp);
+}
+
+const Transform::Pose& Transform::Rebuild(const SceneObject* p, const Pose* pp) const {
+    static std::atomic<std::uint64_t> versions{0};
+    Pose& c = pose_;
     c.localPosition = localPosition;
     c.localRotation = localRotation;
     c.localScale = localScale;
@@ -98,7 +114,7 @@ const Transform::Pose& Transform::pose() const {
     c.parentVersion = pp ? pp->version : 0;
     c.matrixBuilt = false;
     if (pp) {
-        c.position = glm::vec3(p->matrix() * glm::vec4(localPosition, 1.0f));
+        c.position = glm::vec3(p->transform_.matrix() * glm::vec4(localPosition, 1.0f));
         c.rotation = pp->rotation * localRotation;
         c.lossyScale = pp->lossyScale * localScale;
     } else {
@@ -116,7 +132,7 @@ const glm::mat4& Transform::matrix() const {
         glm::mat4 m = glm::translate(glm::mat4(1.0f), c.localPosition) *
                       glm::mat4_cast(c.localRotation) * glm::scale(glm::mat4(1.0f), c.localScale);
         // The parent's pose is the one this was built from: pose() just checked.
-        pose_.localToWorld = c.parent ? c.parent->matrix() * m : m;
+        pose_.localToWorld = c.parent ? c.parent->transform_.matrix() * m : m;
         pose_.matrixBuilt = true;
     }
     return c.localToWorld;

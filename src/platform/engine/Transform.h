@@ -12,6 +12,12 @@ class SceneObject;
 enum class Space { Self, World };
 
 class Transform {
+  private:
+    // First, so the object's parent link (just before the transform in the
+    // object) and everything a pose read checks share the object's first cache
+    // lines: a large scene's readers walk their chains from memory.
+    SceneObject* owner_;
+
   public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
 
@@ -30,13 +36,13 @@ class Transform {
     glm::mat4 localToWorld() const { return matrix(); }
     // A root's pose is its local values; reading it writes nothing, so shared
     // template roots can be read from the loading thread too.
-    glm::vec3 position() const { return parent() ? pose().position : localPosition; }
+    glm::vec3 position() const;
     void SetPosition(glm::vec3 p);
-    glm::quat rotation() const { return parent() ? pose().rotation : localRotation; }
+    glm::quat rotation() const;
     void SetRotation(glm::quat q);
     glm::vec3 eulerAngles() const;  // degrees, world
     void SetEulerAngles(glm::vec3 degrees);
-    glm::vec3 lossyScale() const { return parent() ? pose().lossyScale : localScale; }
+    glm::vec3 lossyScale() const;
     // Changes whenever the world pose may have (this transform or an ancestor
     // was written or reparented); never 0. For callers that mirror the pose.
     std::uint64_t poseVersion() const { return pose().version; }
@@ -63,27 +69,29 @@ class Transform {
     // The world pose, built from the local values and the parent's pose and
     // kept until either changes. The local fields are public, so a read checks
     // them against the copy the pose was built from (and the parent's version)
-    // instead of relying on every writer to say so.
+    // instead of relying on every writer to say so. What a read of a pose
+    // still good checks and returns comes first, right behind the locals; the
+    // matrix and the scale, which most readers never ask for, come last.
     struct Pose {
         glm::vec3 localPosition{0.0f};  // the locals it was built from
         glm::quat localRotation{1, 0, 0, 0};
         glm::vec3 localScale{1.0f};
-        const Transform* parent = nullptr;
+        const SceneObject* parent = nullptr;
         std::uint64_t parentVersion = 0;
         std::uint64_t version = 0;  // 0: not built yet
-        bool matrixBuilt = false;   // localToWorld is built on first use
-        glm::mat4 localToWorld{1.0f};
         glm::vec3 position{0.0f};
         glm::quat rotation{1, 0, 0, 0};
+        bool matrixBuilt = false;  // localToWorld is built on first use
         glm::vec3 lossyScale{1.0f};
+        glm::mat4 localToWorld{1.0f};
     };
     const Pose& pose() const;
+    const Pose& Rebuild(const SceneObject* parent, const Pose* parentPose) const;
     // Most poses are read for position and rotation only (movers, physics):
     // the matrix is made when asked for, from the same values, so its bits
     // are those of building it with the pose.
     const glm::mat4& matrix() const;
 
-    SceneObject* owner_;
     mutable Pose pose_;
 };
 

@@ -1035,9 +1035,18 @@ void World::Step(double realSeconds) {
     ++iterating_;
     {
         auto& list = lists_[kFrameList];
-        for (std::size_t i = 0, n = list.size(); i < n; ++i)
+        for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+            if (i + 8 < n) __builtin_prefetch(list[i + 8]);
+            if (i + 4 < n)
+                if (Component* a = list[i + 4]) {
+                    const char* o = reinterpret_cast<const char*>(a->object_);
+                    __builtin_prefetch(o);
+                    __builtin_prefetch(o + 64);
+                    __builtin_prefetch(o + 128);
+                }
             if (Component* c = list[i]; c && c->firstRunDone_)
                 Guard(*c, "OnFrame", [&] { c->OnFrame(); });
+        }
     }
     --iterating_;
     CompactLists();

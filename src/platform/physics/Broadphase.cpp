@@ -63,6 +63,50 @@ struct AabbTester : btDbvt::ICollide {
     }
 };
 
+// Moves a leaf to `volume`: taken out, then put back below the nearest of
+// its old ancestors that holds the new volume (the root when none does). A
+// walker that left its fattened bounds is still near them, so its resort
+// reads the few nodes about it instead of a path down from the root, and no
+// node above that ancestor changes. The node freed by taking it out is the
+// one that joins it to its new sibling.
+void Relocate(btDbvt& tree, btDbvtNode* leaf, const btDbvtVolume& volume) {
+    leaf->volume = volume;
+    btDbvtNode* node = leaf->parent;
+    if (!node) return;  // alone in the tree
+    btDbvtNode* sibling = node->childs[node->childs[0] == leaf ? 1 : 0];
+    btDbvtNode* up = node->parent;
+    btDbvtNode* start = sibling;
+    sibling->parent = up;
+    if (up) {
+        up->childs[up->childs[0] == node ? 0 : 1] = sibling;
+        for (btDbvtNode* n = up; n; n = n->parent) {
+            const btDbvtVolume before = n->volume;
+            Merge(n->childs[0]->volume, n->childs[1]->volume, n->volume);
+            if (!NotEqual(before, n->volume)) break;
+        }
+        start = up;
+        while (start->parent && !start->volume.Contain(volume)) start = start->parent;
+    } else {
+        tree.m_root = sibling;
+    }
+    while (start->isinternal())
+        start = start->childs[Select(volume, start->childs[0]->volume, start->childs[1]->volume)];
+    btDbvtNode* prev = start->parent;
+    node->parent = prev;
+    Merge(volume, start->volume, node->volume);
+    node->childs[0] = start;
+    node->childs[1] = leaf;
+    start->parent = node;
+    leaf->parent = node;
+    if (!prev) {
+        tree.m_root = node;
+        return;
+    }
+    prev->childs[prev->childs[0] == start ? 0 : 1] = node;
+    for (btDbvtNode* n = node; prev && !prev->volume.Contain(n->volume); n = prev, prev = n->parent)
+        Merge(prev->childs[0]->volume, prev->childs[1]->volume, prev->volume);
+}
+
 }  // namespace
 
 Broadphase::~Broadphase() = default;
@@ -125,21 +169,21 @@ void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
         m->m_aabbMax = aabbMax;
         return;
     }
-    btDbvt& tree = TreeOf(p);
-    bool resorted = true;
+    // Fattened ahead of the motion as Bullet fattens, only further; a
+    // teleport (bounds apart) is not.
+    btDbvtVolume fat = aabb;
     if (Intersect(m->fat, aabb)) {
+        fat.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
         btVector3 delta = aabbMin - p->m_aabbMin;
         btVector3 velocity((p->m_aabbMax - p->m_aabbMin) / 2 * kMoverPrediction);
         for (int k = 0; k < 3; ++k)
             if (delta[k] < 0) velocity[k] = -velocity[k];
-        resorted = tree.update(p->leaf, aabb, velocity, gDbvtMargin);
-    } else {
-        tree.update(p->leaf, aabb);  // a teleport
+        fat.SignedExpand(velocity);
     }
+    Relocate(TreeOf(p), p->leaf, fat);
     p->m_aabbMin = aabbMin;
     p->m_aabbMax = aabbMax;
     m->fat = p->leaf->volume;
-    if (!resorted) return;
     m_needcleanup = true;
     MoverPairs(p);
 }

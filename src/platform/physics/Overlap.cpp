@@ -99,9 +99,18 @@ float SegmentBoxDistance(const Solid& box, glm::vec3 a, glm::vec3 b) {
     return std::min({f1, f2, at(0.0f), at(1.0f)});
 }
 
+// Whether a point lies in a box (its faces included).
+bool InBox(const Solid& box, glm::vec3 p) {
+    glm::vec3 local = glm::transpose(box.axes) * (p - box.center);
+    return glm::all(glm::lessThanEqual(glm::abs(local), box.half));
+}
+
 // Two boxes touch unless some axis separates them by more than `slop`: the
-// three faces of each and the nine edge pairs.
+// three faces of each and the nine edge pairs. A box whose centre lies in the
+// other cannot be separated on any axis, so most touching pairs (a walker
+// well inside a volume) are settled without the fifteen axes.
 bool BoxesTouch(const Solid& x, const Solid& y, float slop) {
+    if (InBox(x, y.center) || InBox(y, x.center)) return true;
     glm::vec3 d = y.center - x.center;
     auto gap = [&](glm::vec3 axis) {
         float len = glm::length(axis);

@@ -225,7 +225,8 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 // Bounds are fattened ahead of the motion by half their size for simulated
 // bodies and by four sizes for movers, so walkers re-sort every few dozen
 // steps; a fatter bound only makes more candidate pairs, which the pair
-// filter and the near callback turn away cheaply.
+// filter and the near callback turn away cheaply. A re-sorted mover's leaf
+// is put back within the subtree that still holds it.
 class Broadphase : public btDbvtBroadphase {
   public:
     static constexpr float kBodyPrediction = 1.0f;

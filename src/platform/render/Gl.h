@@ -60,6 +60,7 @@
     X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor, glVertexAttribDivisor) \
     X(PFNGLDRAWARRAYSPROC, DrawArrays, glDrawArrays)                          \
     X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced, glDrawElementsInstanced) \
+    X(PFNGLDRAWELEMENTSBASEVERTEXPROC, DrawElementsBaseVertex, glDrawElementsBaseVertex) \
     X(PFNGLFINISHPROC, Finish, glFinish)                                      \
     X(PFNGLSCISSORPROC, Scissor, glScissor)                                      \
     X(PFNGLGENTEXTURESPROC, GenTextures, glGenTextures)                       \

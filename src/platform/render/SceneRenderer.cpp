@@ -801,22 +801,44 @@ glm::vec3 ClearColour(const Camera& c) {
 
 }  // namespace
 
-void SceneRenderer::Draw(World& world, glm::ivec2 size) {
+void SceneRenderer::Prepare(World& world, glm::ivec2 size) {
     stats_ = {};
+    prepared_ = true;
+    sprites_.clear();
+    lineVertices_ = 0;
+    Camera* cam = Camera::main(world);
+    if (!ready_ || !cam || size.x <= 0 || size.y <= 0) return;
+    batches_.Collect(world.FindSystem<ShapeSet>());
+    BuildSprites(world, ViewOf(*cam, static_cast<float>(size.x) / static_cast<float>(size.y)));
+}
+
+void SceneRenderer::Draw(World& world, glm::ivec2 size) {
+    if (!prepared_) Prepare(world, size);
+    prepared_ = false;
+    DrawPrepared(world, size);
+    shown_ = stats_;
+}
+
+void SceneRenderer::DrawPrepared(World& world, glm::ivec2 size) {
     Camera* cam = Camera::main(world);
     glm::vec4 clear = cam ? cam->clearColor : glm::vec4(0.08f, 0.09f, 0.11f, 1.0f);
     const bool drawing = ready_ && cam && size.x > 0 && size.y > 0;
     if (drawing) clear = glm::vec4(ClearColour(*cam), 1.0f);
     target_ = drawing ? ViewTarget(size) : 0;
-    gl::BindFramebuffer(GL_FRAMEBUFFER, target_);
     gl::Disable(GL_SCISSOR_TEST);
-    gl::Viewport(0, 0, size.x, size.y);
-    gl::ClearColor(clear.r, clear.g, clear.b, Luma(clear));
-    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!drawing) return;
+    if (!drawing) {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, target_);
+        gl::Viewport(0, 0, size.x, size.y);
+        ClearTo(clear);
+        return;
+    }
     stats_.camera = true;
-    batches_.Collect(world.FindSystem<ShapeSet>());
-    DrawView(world, *cam, {0, 0, size.x, size.y}, false);
+    // Uploaded before any drawing is queued: behind a GL thread an upload
+    // this large waits for everything queued before it.
+    if (!sprites_.empty())
+        Upload(spriteBuffer_, spriteCapacity_, sprites_.data(),
+               sprites_.size() * sizeof(SpriteVertex));
+    DrawView(*cam, {0, 0, size.x, size.y}, &clear);
 
     // Cameras that draw into a UI rectangle (a minimap), in rising depth.
     std::vector<Camera*> insets;
@@ -840,11 +862,9 @@ void SceneRenderer::Draw(World& world, glm::ivec2 size) {
         gl::Enable(GL_SCISSOR_TEST);
         gl::Scissor(px.x, px.y, px.z, px.w);
         gl::Viewport(px.x, px.y, px.z, px.w);
-        const glm::vec3 inset = ClearColour(*c);
-        gl::ClearColor(inset.r, inset.g, inset.b, Luma(glm::vec4(inset, 1.0f)));
         gl::DepthMask(GL_TRUE);
-        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        DrawView(world, *c, px, true);
+        ClearTo(glm::vec4(ClearColour(*c), 1.0f));
+        DrawView(*c, px, nullptr);
         gl::Disable(GL_SCISSOR_TEST);
     }
     gl::Viewport(0, 0, size.x, size.y);
@@ -944,7 +964,13 @@ unsigned SceneRenderer::EdgeTarget(glm::ivec2 size) {
     return edgeFbo_;
 }
 
-void SceneRenderer::DrawView(World& world, const Camera& camera, glm::ivec4 rect, bool inset) {
+void SceneRenderer::ClearTo(glm::vec4 colour) {
+    gl::ClearColor(colour.r, colour.g, colour.b, Luma(colour));
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void SceneRenderer::DrawView(const Camera& camera, glm::ivec4 rect, const glm::vec4* clearTo) {
+    const bool inset = clearTo == nullptr;
     const Camera* cam = &camera;
     const glm::vec4 clear = cam->clearColor;
     CameraView v = ViewOf(*cam, static_cast<float>(rect.z) / static_cast<float>(rect.w));
@@ -986,6 +1012,14 @@ void SceneRenderer::DrawView(World& world, const Camera& camera, glm::ivec4 rect
         if (inset) gl::Disable(GL_SCISSOR_TEST);
         UpdateShadowMap(lightViewProj, casters);
         if (inset) gl::Enable(GL_SCISSOR_TEST);
+    }
+    if (clearTo) {
+        // Cleared only once the sun's map is done: a software rasterizer then
+        // clears each tile as it draws it, rather than in a pass of its own.
+        gl::BindFramebuffer(GL_FRAMEBUFFER, target_);
+        gl::Viewport(rect.x, rect.y, rect.z, rect.w);
+        ClearTo(*clearTo);
+    } else if (shadows) {
         gl::Viewport(rect.x, rect.y, rect.z, rect.w);
     }
 
@@ -1015,18 +1049,14 @@ void SceneRenderer::DrawView(World& world, const Camera& camera, glm::ivec4 rect
     if (!cam->orthographic) DrawSky(v, viewProj, horizon, zenith, toSun);
 
     // Lines and particles belong to the main view; an inset shows the shapes.
-    sprites_.clear();
-    lineVertices_ = 0;
-    if (!inset) BuildSprites(world, v);
+    const bool sprites = !inset && !sprites_.empty();
     gl::Enable(GL_BLEND);
     // Colour blends; alpha keeps the brightness of what is behind (see kShapeFragment).
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    if (!sprites_.empty()) {
+    if (sprites) {
         gl::UseProgram(spriteProgram_);
         gl::UniformMatrix4fv(uSpriteViewProj_, 1, GL_FALSE, &viewProj[0][0]);
         gl::BindVertexArray(spriteVao_);
-        Upload(spriteBuffer_, spriteCapacity_, sprites_.data(),
-               sprites_.size() * sizeof(SpriteVertex));
         // Lines lie on the ground: pull them forward a little so they do not flicker into it.
         gl::Enable(GL_POLYGON_OFFSET_FILL);
         gl::PolygonOffset(-1.0f, -4.0f);
@@ -1037,7 +1067,7 @@ void SceneRenderer::DrawView(World& world, const Camera& camera, glm::ivec4 rect
     gl::DepthMask(GL_FALSE);
     gl::BindTexture(GL_TEXTURE_2D, shadowTexture_);
     DrawShapes(static_cast<std::size_t>(ShapePass::Blended));
-    if (sprites_.size() > lineVertices_) {
+    if (sprites && sprites_.size() > lineVertices_) {
         gl::UseProgram(spriteProgram_);
         gl::BindVertexArray(spriteVao_);
         DrawSprites(lineVertices_, sprites_.size() - lineVertices_);

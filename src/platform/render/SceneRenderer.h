@@ -56,11 +56,17 @@ class SceneRenderer {
     // `samples` > 1 multisamples the 3D view (as far as the driver goes); < 0
     // chooses: 4 on a GPU, none but an edge-smoothing pass on software GL.
     bool Init(Console& console, int samples = 0);
+    // The frame's work that needs no GL: takes in the live shapes, and the
+    // main view's lines and particles, as the world stands. Made before the
+    // last frame is shown, it runs while GL still draws that one.
+    void Prepare(World& world, glm::ivec2 size);
     // Clears the window's framebuffer (`size` px) to the main camera's colour
     // and draws its view, multisampled in a framebuffer of its own and then
-    // resolved into the window's; with no live camera only clears.
+    // resolved into the window's; with no live camera only clears. Prepares
+    // first unless Prepare came since the last Draw.
     void Draw(World& world, glm::ivec2 size);
-    const SceneStats& stats() const { return stats_; }
+    // Of the last frame drawn.
+    const SceneStats& stats() const { return shown_; }
 
   private:
     struct SpriteVertex {
@@ -94,7 +100,11 @@ class SceneRenderer {
     };
     // One camera's view into `rect` (GL pixels: x, y from the bottom left, w,
     // h); an inset (scissored to its rectangle) leaves out lines and particles.
-    void DrawView(World& world, const Camera& camera, glm::ivec4 rect, bool inset);
+    void DrawPrepared(World& world, glm::ivec2 size);
+    // The main view clears to `clearTo` (its framebuffer, whole); an inset
+    // (nullptr) is cleared by the caller.
+    void DrawView(const Camera& camera, glm::ivec4 rect, const glm::vec4* clearTo);
+    void ClearTo(glm::vec4 colour);  // colour and depth of the bound framebuffer
     CasterHashes UploadInstances(const CullVolume& view, const ShapeDetail& viewDetail,
                                  const CullVolume* sun, const ShapeDetail& sunDetail,
                                  int layerMask);
@@ -147,7 +157,9 @@ class SceneRenderer {
     std::size_t spriteCapacity_ = 0;
     std::vector<SpriteVertex> sprites_;
     std::size_t lineVertices_ = 0;  // sprites_ starts with the lines
-    SceneStats stats_;
+    bool prepared_ = false;         // Prepare came since the last Draw
+    SceneStats stats_;              // of the frame being drawn
+    SceneStats shown_;              // of the last one drawn
 };
 
 }  // namespace dog

@@ -33,6 +33,7 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/SdlAudio.h"
 #include "platform/render/UiDraw.h"
+#include "platform/render/UiGl.h"
 
 namespace dog {
 namespace {
@@ -250,7 +251,7 @@ class Loop {
           app_(world.System<Application>()) {}
 
     int Run() {
-        if (!renderer_.Init(console_, options_.msaa)) return 2;
+        if (!renderer_.Init(console_, options_.msaa) || !uiGl_.Init(console_)) return 2;
         if (audio_.Open(console_)) world_.System<AudioSystem>().SetOutput(&audio_);
         world_.SetHeadless(false);
         world_.SetGui(&gui_);
@@ -269,9 +270,9 @@ class Loop {
         Uint64 last = SDL_GetPerformanceCounter();
         double stepped = 0;
         bool running = true;
+        bool drawn = false;  // a frame waits in the back buffer to be shown
         int frame = 0;
         while (running) {
-            const Uint64 frameStart = SDL_GetPerformanceCounter();
             running = Events();
             Uint64 now = SDL_GetPerformanceCounter();
             double dt = std::clamp(static_cast<double>(now - last) / frequency, 0.0, kMaxStep);
@@ -298,39 +299,45 @@ class Loop {
             stepped += dt;
             if (Camera* cam = Camera::main(world_)) audio_.SetListener(cam->transform().position());
 
-            const Uint64 drawStart = SDL_GetPerformanceCounter();
-            renderer_.Draw(world_, drawable);
-            // The UI's lists are built while a GL thread (software GL's) draws the view.
+            // Everything of this frame that needs no GL is done before the last
+            // frame is shown, while GL may still be drawing it.
+            const Uint64 prepareStart = SDL_GetPerformanceCounter();
+            renderer_.Prepare(world_, drawable);
             uiRenderer_.Draw(world_, *ImGui::GetBackgroundDrawList(), session_.fonts(), screen,
                              mouse_);
             ads_.Draw(world_, *ImGui::GetBackgroundDrawList(), session_.fonts(), screen);
             inspector_.Draw(world_, store_, console_, renderer_.stats());
             ImGui::Render();
-            if (options_.benchFrames > 0) gl::Finish();  // so the 3D view's share can be told
-            const Uint64 drawEnd = SDL_GetPerformanceCounter();
-            ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+            const Uint64 swapStart = SDL_GetPerformanceCounter();
+            if (drawn) SDL_GL_SwapWindow(session_.window());
+            const Uint64 shown = SDL_GetPerformanceCounter();
+            uiGl_.Upload(*ImGui::GetDrawData());
+            renderer_.Draw(world_, drawable);
+            uiGl_.Draw(*ImGui::GetDrawData(), drawable);
+            drawn = true;
+            const Uint64 sent = SDL_GetPerformanceCounter();
 
             if (!options_.screenshotPath.empty() && stepped >= options_.afterSeconds)
                 return SaveScreenshot(console_, options_.screenshotPath, drawable) ? 0 : 2;
-            SDL_GL_SwapWindow(session_.window());
             if (options_.benchFrames > 0) {
-                // The software rasterizer works behind the calls: wait for it, so the
-                // time is the frame's and not only its submission.
-                gl::Finish();
+                // A frame is timed from one frame shown to the next, as a player
+                // sees them follow each other.
                 auto ms = [&](Uint64 from, Uint64 to) {
                     return static_cast<double>(to - from) / frequency * 1000.0;
                 };
                 if (frame == kBenchWarmup) {
                     benchCpuStart_ = ProcessCpuSeconds();
                     benchMainStart_ = ThreadCpuSeconds();
-                }
-                if (frame++ >= kBenchWarmup) {
-                    benchTimes_.push_back(ms(frameStart, SDL_GetPerformanceCounter()));
-                    benchStep_.push_back(ms(stepStart, drawStart));
-                    benchScene_.push_back(ms(drawStart, drawEnd));
+                } else if (frame > kBenchWarmup) {
+                    benchTimes_.push_back(ms(benchShown_, shown));
+                    benchStep_.push_back(ms(stepStart, prepareStart));
+                    benchPrepare_.push_back(ms(prepareStart, swapStart));
+                    benchSwap_.push_back(ms(swapStart, shown));
+                    benchSent_.push_back(ms(shown, sent));
                     if (renderer_.stats().stillShadows) ++benchStillShadows_;
                 }
-                if (static_cast<int>(benchTimes_.size()) >= options_.benchFrames) {
+                benchShown_ = shown;
+                if (frame++ == kBenchWarmup + options_.benchFrames) {
                     ReportBench(drawable);
                     return 0;
                 }
@@ -411,11 +418,11 @@ class Loop {
             t.size(), size.x, size.y, sum / static_cast<double>(t.size()), t.front(), at(0.5),
             at(0.9), at(0.99), t.back(), s.drawCalls, s.shapes, s.triangles);
         console_.Logf(
-            "bench: median game step {:.2f} ms, 3D view (the UI's lists built meanwhile) "
-            "{:.2f} ms, the rest (UI drawn, swap) {:.2f} ms; "
-            "{:.2f} ms of CPU a frame over all threads, {:.2f} ms of it on the main thread",
-            Median(benchStep_), Median(benchScene_),
-            std::max(0.0, at(0.5) - Median(benchStep_) - Median(benchScene_)),
+            "bench: the main thread's median game step {:.2f} ms, shapes and UI taken in "
+            "{:.2f} ms (GL drawing the frame before), waiting for GL {:.2f} ms, drawing sent "
+            "{:.2f} ms; {:.2f} ms of CPU a frame over all threads, {:.2f} ms of it on the main "
+            "thread",
+            Median(benchStep_), Median(benchPrepare_), Median(benchSwap_), Median(benchSent_),
             cpu * 1000.0 / static_cast<double>(t.size()),
             main * 1000.0 / static_cast<double>(t.size()));
         console_.Logf("bench: the still casters' shadow map drawn again in {} of {} frames",
@@ -617,6 +624,7 @@ class Loop {
     UiSystem& ui_;
     Application& app_;
     SceneRenderer renderer_;
+    UiGl uiGl_;
     UiRenderer uiRenderer_;
     ImGuiGui gui_;
     Inspector inspector_;
@@ -624,10 +632,12 @@ class Loop {
     MouseTouch touch_;
     AdOverlay ads_;
     glm::vec2 mouse_{0.0f};
-    std::vector<double> benchTimes_;              // ms per timed frame
-    std::vector<double> benchStep_, benchScene_;  // ms of its game step and its 3D view
-    double benchCpuStart_ = 0;                    // s of process CPU time at the first timed frame
-    double benchMainStart_ = 0;                   // s of this thread's CPU time then
+    std::vector<double> benchTimes_;  // ms per timed frame
+    // ms of each timed frame's parts on the main thread
+    std::vector<double> benchStep_, benchPrepare_, benchSwap_, benchSent_;
+    Uint64 benchShown_ = 0;      // when the last frame was shown
+    double benchCpuStart_ = 0;   // s of process CPU time at the first timed frame
+    double benchMainStart_ = 0;  // s of this thread's CPU time then
     int benchStillShadows_ = 0;  // timed frames that drew the still casters' shadows again
     std::vector<bool> done_;     // per option action: already run
     bool uiPressed_ = false;

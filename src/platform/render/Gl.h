@@ -3,7 +3,13 @@
 // SDL_GL_GetProcAddress once a context is current: `gl::Clear(...)`.
 // Dear ImGui's backend loads its own through imgui_impl_opengl3_loader.h; the
 // two never share a translation unit.
+#include <cstddef>
+
 #include <GL/glcorearb.h>
+
+namespace dog {
+class Console;
+}
 
 // X(type, our name, GL name)
 // clang-format off
@@ -94,5 +100,15 @@ DOG_GL_FUNCTIONS(DOG_GL_DECLARE)
 // Loads every function above from the current context; on failure returns
 // false and names the first missing function in `missing`.
 bool Load(const char** missing);
+
+// Compiles and links a vertex and a fragment shader; 0 with the compiler's
+// or linker's log in the console, naming the program `what`.
+unsigned BuildProgram(dog::Console& console, const char* vertex, const char* fragment,
+                      const char* what);
+
+// GL takes offsets into the bound buffer as pointers.
+inline const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+}
 
 }  // namespace dog::gl

@@ -191,10 +191,12 @@ void main() { oColor = vec4(vColor, dot(vColor, vec3(0.299, 0.587, 0.114))); }
 // Edge smoothing for software rasterizers, where multisampling doubles the
 // cost of a frame: the 3D view is drawn once a pixel into a texture, then
 // copied to the window blending each pixel along the edge that runs through
-// it, found from the brightness of its four diagonal neighbours (a cheaper
-// cousin of FXAA). The view's passes leave each pixel's brightness in alpha,
-// so a neighbour is one fetch of one channel. Where the brightness hardly
-// changes the pixel is copied.
+// it (a cheaper cousin of FXAA). The view's passes leave each pixel's
+// brightness in alpha. The edge's direction comes from the brightness of the
+// four neighbours across and along; the two taps a sixth of the way along it
+// either side that FXAA filters from the texture are made from the same
+// four neighbours, so a pixel costs five plain fetches and no filtered ones.
+// Where the brightness hardly changes the pixel is copied.
 const char* kEdgeVertex = R"glsl(#version 330 core
 void main() {
     // One triangle over the whole screen.
@@ -205,27 +207,27 @@ void main() {
 
 const char* kEdgeFragment = R"glsl(#version 330 core
 uniform sampler2D uColor;
-uniform vec2 uTexel;  // 1 / size of the view
 out vec4 oColor;
 void main() {
     ivec2 at = ivec2(gl_FragCoord.xy);
     ivec2 last = textureSize(uColor, 0) - 1;
     vec4 m = texelFetch(uColor, at, 0);
-    ivec2 lo2 = max(at - 1, ivec2(0)), hi2 = min(at + 1, last);
-    float nw = texelFetch(uColor, ivec2(lo2.x, hi2.y), 0).a;
-    float ne = texelFetch(uColor, hi2, 0).a;
-    float sw = texelFetch(uColor, lo2, 0).a;
-    float se = texelFetch(uColor, ivec2(hi2.x, lo2.y), 0).a;
-    float lo = min(m.a, min(min(nw, ne), min(sw, se)));
-    float hi = max(m.a, max(max(nw, ne), max(sw, se)));
+    vec4 n = texelFetch(uColor, ivec2(at.x, min(at.y + 1, last.y)), 0);
+    vec4 s = texelFetch(uColor, ivec2(at.x, max(at.y - 1, 0)), 0);
+    vec4 e = texelFetch(uColor, ivec2(min(at.x + 1, last.x), at.y), 0);
+    vec4 w = texelFetch(uColor, ivec2(max(at.x - 1, 0), at.y), 0);
+    float lo = min(m.a, min(min(n.a, s.a), min(e.a, w.a)));
+    float hi = max(m.a, max(max(n.a, s.a), max(e.a, w.a)));
     // Across the brightness change is the gradient; the edge runs along it.
-    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
-    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    vec2 dir = 2.0 * vec2(s.a - n.a, w.a - e.a);
+    float reduce = max((n.a + s.a + e.a + w.a) * 0.03125, 1.0 / 128.0);
     float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
-    vec2 uv = gl_FragCoord.xy * uTexel;
-    vec3 along = 0.5 * (texture(uColor, uv - dir * (1.0 / 6.0)).rgb +
-                        texture(uColor, uv + dir * (1.0 / 6.0)).rgb);
+    // How far (px) the taps reach each way, at most to the next pixel: each
+    // tap blends the pixel with the neighbour on its side, and the two
+    // together with the mean of both neighbours.
+    vec2 reach = min(abs(clamp(dir * scale, vec2(-8.0), vec2(8.0))) * (1.0 / 6.0), vec2(1.0));
+    vec3 along = m.rgb + reach.x * (0.5 * (e.rgb + w.rgb) - m.rgb) +
+                 reach.y * (0.5 * (n.rgb + s.rgb) - m.rgb);
     // Both ways are worked out (a software rasterizer runs both sides of a branch).
     oColor = vec4(hi - lo < max(0.04, hi * 0.15) ? m.rgb : along, 1.0);
 }
@@ -257,55 +259,12 @@ void main() {
 }
 )glsl";
 
-unsigned Compile(Console& console, unsigned kind, const char* source, const char* what) {
-    unsigned s = gl::CreateShader(kind);
-    gl::ShaderSource(s, 1, &source, nullptr);
-    gl::CompileShader(s);
-    int ok = 0;
-    gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        gl::GetShaderInfoLog(s, sizeof log, nullptr, log);
-        console.Errorf("window: the {} shader does not compile: {}", what, log);
-        gl::DeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-unsigned Link(Console& console, const char* vertex, const char* fragment, const char* what) {
-    unsigned vs = Compile(console, GL_VERTEX_SHADER, vertex, what);
-    unsigned fs = Compile(console, GL_FRAGMENT_SHADER, fragment, what);
-    if (!vs || !fs) return 0;
-    unsigned p = gl::CreateProgram();
-    gl::AttachShader(p, vs);
-    gl::AttachShader(p, fs);
-    gl::LinkProgram(p);
-    gl::DeleteShader(vs);
-    gl::DeleteShader(fs);
-    int ok = 0;
-    gl::GetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        gl::GetProgramInfoLog(p, sizeof log, nullptr, log);
-        console.Errorf("window: the {} shaders do not link: {}", what, log);
-        gl::DeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
-
-// GL takes offsets into the bound buffer as pointers.
-const void* Offset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
-}
-
 // The per-instance attributes (model matrix, normal matrix, colour, capsule) of the
 // instances from byte `base` of the bound instance buffer.
 void PointInstanceAttributes(std::size_t base) {
     const int is = sizeof(ShapeInstance);
     auto attr = [&](unsigned loc, int n, std::size_t off) {
-        gl::VertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, is, Offset(base + off));
+        gl::VertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, is, gl::Offset(base + off));
     };
     for (unsigned c = 0; c < 4; ++c)
         attr(3 + c, 4, offsetof(ShapeInstance, model) + c * sizeof(glm::vec4));
@@ -415,18 +374,17 @@ bool SceneRenderer::Init(Console& console, int samples) {
         const std::string head = std::string("#version 330 core\n") +
                                  (i == kPlaneProgram ? "#define FOG_PER_PIXEL\n" : "");
         const std::string vertex = head + kShapeVertex, fragment = head + kShapeFragment;
-        shapePrograms_[i].id = Link(console, vertex.c_str(), fragment.c_str(), "shape");
+        shapePrograms_[i].id = gl::BuildProgram(console, vertex.c_str(), fragment.c_str(), "shape");
         if (!shapePrograms_[i].id) return false;
     }
-    spriteProgram_ = Link(console, kSpriteVertex, kSpriteFragment, "sprite");
-    shadowProgram_ = Link(console, kShadowVertex, kShadowFragment, "shadow");
-    skyProgram_ = Link(console, kSkyVertex, kSkyFragment, "sky");
+    spriteProgram_ = gl::BuildProgram(console, kSpriteVertex, kSpriteFragment, "sprite");
+    shadowProgram_ = gl::BuildProgram(console, kShadowVertex, kShadowFragment, "shadow");
+    skyProgram_ = gl::BuildProgram(console, kSkyVertex, kSkyFragment, "sky");
     if (!spriteProgram_ || !shadowProgram_ || !skyProgram_) return false;
     if (smoothEdges_) {
-        edgeProgram_ = Link(console, kEdgeVertex, kEdgeFragment, "edge");
+        edgeProgram_ = gl::BuildProgram(console, kEdgeVertex, kEdgeFragment, "edge");
         if (!edgeProgram_) return false;
         uEdgeColor_ = gl::GetUniformLocation(edgeProgram_, "uColor");
-        uEdgeTexel_ = gl::GetUniformLocation(edgeProgram_, "uTexel");
     }
     for (ShapeProgram& sp : shapePrograms_) {
         auto at = [&](const char* name) { return gl::GetUniformLocation(sp.id, name); };
@@ -504,13 +462,13 @@ bool SceneRenderer::Init(Console& console, int samples) {
             const int vs = sizeof(ShapeVertex);
             gl::EnableVertexAttribArray(0);
             gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, vs,
-                                    Offset(offsetof(ShapeVertex, position)));
+                                    gl::Offset(offsetof(ShapeVertex, position)));
             gl::EnableVertexAttribArray(1);
             gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, vs,
-                                    Offset(offsetof(ShapeVertex, normal)));
+                                    gl::Offset(offsetof(ShapeVertex, normal)));
             gl::EnableVertexAttribArray(2);
             gl::VertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, vs,
-                                    Offset(offsetof(ShapeVertex, cap)));
+                                    gl::Offset(offsetof(ShapeVertex, cap)));
             gl::GenBuffers(1, &level.indices);
             gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, level.indices);
             gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
@@ -531,11 +489,13 @@ bool SceneRenderer::Init(Console& console, int samples) {
     gl::BindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
     const int ss = sizeof(SpriteVertex);
     gl::EnableVertexAttribArray(0);
-    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, ss, Offset(offsetof(SpriteVertex, position)));
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, ss,
+                            gl::Offset(offsetof(SpriteVertex, position)));
     gl::EnableVertexAttribArray(1);
-    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ss, Offset(offsetof(SpriteVertex, uv)));
+    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ss, gl::Offset(offsetof(SpriteVertex, uv)));
     gl::EnableVertexAttribArray(2);
-    gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ss, Offset(offsetof(SpriteVertex, color)));
+    gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ss,
+                            gl::Offset(offsetof(SpriteVertex, color)));
     gl::BindVertexArray(0);
     ready_ = true;
     return true;
@@ -876,8 +836,6 @@ void SceneRenderer::DrawPrepared(World& world, glm::ivec2 size) {
         gl::Disable(GL_CULL_FACE);
         gl::UseProgram(edgeProgram_);
         gl::Uniform1i(uEdgeColor_, 0);
-        gl::Uniform2f(uEdgeTexel_, 1.0f / static_cast<float>(size.x),
-                      1.0f / static_cast<float>(size.y));
         gl::ActiveTexture(GL_TEXTURE0);
         gl::BindTexture(GL_TEXTURE_2D, edgeColor_);
         gl::BindVertexArray(skyVao_);

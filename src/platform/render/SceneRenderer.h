@@ -130,7 +130,7 @@ class SceneRenderer {
     glm::ivec2 msaaSize_{0};
     bool smoothEdges_ = false;  // drawn into edgeFbo_, then smoothed into the window
     unsigned edgeFbo_ = 0, edgeColor_ = 0, edgeDepth_ = 0, edgeProgram_ = 0;
-    int uEdgeColor_ = -1, uEdgeTexel_ = -1;
+    int uEdgeColor_ = -1;
     glm::ivec2 edgeSize_{0};
     unsigned target_ = 0;  // the framebuffer this frame's view is drawn into
     // The shapes' programs: fog per vertex, and per pixel for planes.

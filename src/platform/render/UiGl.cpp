@@ -34,26 +34,6 @@ out vec4 oColor;
 void main() { oColor = vColor * texture(uTexture, vUv); }
 )glsl";
 
-unsigned Compile(Console& console, unsigned kind, const char* source) {
-    unsigned s = gl::CreateShader(kind);
-    gl::ShaderSource(s, 1, &source, nullptr);
-    gl::CompileShader(s);
-    int ok = 0;
-    gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        gl::GetShaderInfoLog(s, sizeof log, nullptr, log);
-        console.Errorf("window: the UI shader does not compile: {}", log);
-        gl::DeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-const void* Offset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
-}
-
 constexpr unsigned kIndexType = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
 
 }  // namespace
@@ -67,22 +47,8 @@ UiGl::~UiGl() {
 }
 
 bool UiGl::Init(Console& console) {
-    unsigned vs = Compile(console, GL_VERTEX_SHADER, kVertex);
-    unsigned fs = Compile(console, GL_FRAGMENT_SHADER, kFragment);
-    if (!vs || !fs) return false;
-    program_ = gl::CreateProgram();
-    gl::AttachShader(program_, vs);
-    gl::AttachShader(program_, fs);
-    gl::LinkProgram(program_);
-    gl::DeleteShader(vs);
-    gl::DeleteShader(fs);
-    int ok = 0;
-    gl::GetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        console.Error("window: the UI shaders do not link");
-        gl::DeleteProgram(program_);
-        return false;
-    }
+    program_ = gl::BuildProgram(console, kVertex, kFragment, "UI");
+    if (!program_) return false;
     uProjection_ = gl::GetUniformLocation(program_, "uProjection");
     uTexture_ = gl::GetUniformLocation(program_, "uTexture");
     gl::GenVertexArrays(1, &vao_);
@@ -93,12 +59,13 @@ bool UiGl::Init(Console& console) {
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);  // kept by the VAO
     const int stride = sizeof(ImDrawVert);
     gl::EnableVertexAttribArray(0);
-    gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(ImDrawVert, pos)));
+    gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                            gl::Offset(offsetof(ImDrawVert, pos)));
     gl::EnableVertexAttribArray(1);
-    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(ImDrawVert, uv)));
+    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, gl::Offset(offsetof(ImDrawVert, uv)));
     gl::EnableVertexAttribArray(2);
     gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                            Offset(offsetof(ImDrawVert, col)));
+                            gl::Offset(offsetof(ImDrawVert, col)));
     gl::BindVertexArray(0);
     ready_ = true;
     return true;
@@ -171,7 +138,7 @@ void UiGl::Draw(const ImDrawData& data, glm::ivec2 size) {
                                                reinterpret_cast<std::uintptr_t>(cmd.GetTexID())));
             gl::DrawElementsBaseVertex(
                 GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), kIndexType,
-                Offset(idx + cmd.IdxOffset * sizeof(ImDrawIdx)),
+                gl::Offset(idx + cmd.IdxOffset * sizeof(ImDrawIdx)),
                 static_cast<GLint>(static_cast<unsigned>(vtx) + cmd.VtxOffset));
         }
         vtx += list.VtxBuffer.Size;

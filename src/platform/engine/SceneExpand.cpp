@@ -219,6 +219,11 @@ class Expander {
         if (auto it = doc.find("objects"sv); it != doc.end()) {
             LoadContext::Step s(ctx_, "objects");
             if (!it->is_array()) ctx_.Fail("expected an array of objects");
+            if (into.is_array()) {  // room for them at once, still doubling for many parts
+                auto& a = into.get_ref<json::array_t&>();
+                if (a.capacity() < a.size() + it->size())
+                    a.reserve(std::max(a.size() + it->size(), 2 * a.capacity()));
+            }
             for (std::size_t i = 0; i < it->size(); ++i) {
                 LoadContext::Step e(ctx_, i);
                 Into((*it)[i], sc, into, depth);
@@ -360,28 +365,33 @@ class Expander {
     }
 
     // An object of a file read for this expansion alone: its own map becomes
-    // the expanded object (no key is copied), its lists are taken out and
-    // expanded back in.
+    // the expanded object (no key is copied), its children are taken out and
+    // expanded back in. Its components stay where they were parsed, each
+    // given its origin in place: no list or key is built again, and they stay
+    // beside their object in memory for the stager's walks.
     json Owned(json& j, const Scope& sc, int depth) {
         auto& map = j.get_ref<json::object_t&>();
-        json lists[3];
-        bool has[3] = {};
-        const char* names[3] = {"components", "children", "include"};
-        for (int i = 0; i < 3; ++i)
+        json lists[2];
+        bool has[2] = {};
+        const char* names[2] = {"children", "include"};
+        for (int i = 0; i < 2; ++i)
             if (auto it = map.find(names[i]); it != map.end()) {
                 lists[i] = std::move(it->second);
                 has[i] = true;
                 map.erase(it);
             }
+        const auto components = map.find("components"sv);  // the map itself moves with j
         json out = std::move(j);
         out["$at"] = At();
-        if (!origins_) out["components"] = json::array();
-        if (has[0]) AddComponentList(lists[0], out);
+        if (components != map.end())
+            MarkComponentList(components->second);
+        else if (!origins_)
+            out["components"] = json::array();
         if (!origins_) out["children"] = json::array();
-        AddChildList(has[1] ? &lists[1] : nullptr, has[2] ? &lists[2] : nullptr, sc, out, depth);
+        AddChildList(has[0] ? &lists[0] : nullptr, has[1] ? &lists[1] : nullptr, sc, out, depth);
         // Instances among the children point into their list.
-        if (has[1] && lists[1].is_array() && !lists[1].empty())
-            kept_.push_back(std::move(lists[1]));
+        if (has[0] && lists[0].is_array() && !lists[0].empty())
+            kept_.push_back(std::move(lists[0]));
         Compact(out);
         return out;
     }
@@ -404,13 +414,45 @@ class Expander {
         if (!list.is_array()) ctx_.Fail("expected an array of components");
         for (std::size_t i = 0; i < list.size(); ++i) {
             LoadContext::Step e(ctx_, i);
-            const json& c = list[i];
-            if (!c.is_object()) ctx_.Fail("expected a component object with a \"type\"");
-            if (DepthOf(c, kMaxSceneDepth) >= kMaxSceneDepth) ctx_.Fail("values nest too deeply");
-            json copy = Take(c);
+            CheckComponent(list[i]);
+            json copy = Take(list[i]);
             copy["$at"] = At();
             out["components"].push_back(std::move(copy));
         }
+    }
+
+    // AddComponentList for a list the expansion owns: the same checks, and
+    // each component keeps its place. For a loader a component here gets no
+    // "$at" of its own: its origin is the one after its object's (see
+    // ImpliedAt), which spares a key per component that the stager's walks
+    // would have to fetch from wherever it was allocated.
+    void MarkComponentList(json& list) {
+        LoadContext::Step s(ctx_, "components");
+        if (!list.is_array()) ctx_.Fail("expected an array of components");
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            LoadContext::Step e(ctx_, i);
+            CheckComponent(list[i]);
+            if (origins_) {
+                list[i].erase("$at");
+                AtIndex();
+            } else {
+                list[i]["$at"] = At();
+            }
+        }
+    }
+
+    // The origin of component `i` of `object` when it has no "$at": the one
+    // written after its object's (MarkComponentList); null when there is none.
+    json ImpliedAt(const json& object, const json& component, std::size_t i) const {
+        if (!origins_ || component.contains("$at"sv)) return nullptr;
+        auto at = object.find("$at"sv);
+        if (at == object.end() || !at->is_number_unsigned()) return nullptr;
+        return at->get<std::uint64_t>() + 1 + i;
+    }
+
+    void CheckComponent(const json& c) {
+        if (!c.is_object()) ctx_.Fail("expected a component object with a \"type\"");
+        if (DepthOf(c, kMaxSceneDepth) >= kMaxSceneDepth) ctx_.Fail("values nest too deeply");
     }
 
     void AddChildren(const json& j, const Scope& sc, json& out, int depth) {
@@ -699,13 +741,17 @@ class Expander {
             Substitute(v);
         }
         if (auto cs = o.find("components"sv); cs != o.end())
-            for (auto& c : *cs)
+            for (std::size_t i = 0; i < cs->size(); ++i) {
+                json& c = (*cs)[i];
+                if (!c.is_object()) continue;
+                const json implied = ImpliedAt(o, c, i);
                 for (auto& [k, v] : c.items()) {
                     if (k == "$at"sv || k == "$over"sv || !HasValueRef(v)) continue;
                     Elsewhere there(ctx_, "");
-                    SetAt(there, c, k);
+                    SetAt(there, c, k, implied.is_null() ? nullptr : &implied);
                     Substitute(v);
                 }
+            }
         if (auto cs = o.find("children"sv); cs != o.end())
             for (auto& child : *cs) SubstituteObject(child);
     }
@@ -718,14 +764,18 @@ class Expander {
         return true;
     }
 
-    // Points the context at where `holder[key]` was written.
-    void SetAt(Elsewhere& there, const json& holder, const std::string& key) {
+    // Points the context at where `holder[key]` was written (`implied`: the
+    // holder's origin when it carries none).
+    void SetAt(Elsewhere& there, const json& holder, const std::string& key,
+               const json* implied = nullptr) {
         const json* at = nullptr;
         const bool overridden = holder.contains("$over"sv) && holder["$over"].contains(key);
         if (overridden)
             at = &holder["$over"][key];
         else if (auto a = holder.find("$at"sv); a != holder.end())
             at = &*a;
+        else
+            at = implied;
         std::string file, path;
         if (!at || !ReadAt(*at, file, path)) return;
         if (path == "/"sv) path.clear();

@@ -19,7 +19,9 @@
 //
 // Every expanded object and component carries "$at": [file, JSON path] so
 // the stager's errors name where the content was written; overridden fields
-// carry theirs in "$over". StripOrigins removes both (scenes flatten).
+// carry theirs in "$over". StripOrigins removes both (scenes flatten). For a
+// loader, the components of a plain object from a file read for this load
+// carry none: each has the origin after its object's ("$at" + 1 + its index).
 //
 // For a loader (origins given) most instances are not copied: a number
 // stands for one in its objects or children list, and the stager builds it

@@ -31,6 +31,18 @@ const std::vector<std::pair<std::string_view, int>>& LayerTable() {
     return table;
 }
 
+// Asks the cache for the first `bytes` of a parsed object. The parser
+// allocates an object's map and then its keys and values one after another,
+// so most of an object sits in one stretch from its map on. A walk over a
+// scene too big for the cache asks a few objects ahead, so it does not wait
+// on memory at every key. Does nothing for anything but an object.
+constexpr std::size_t kPrefetchAhead = 4;  // objects
+void PrefetchObject(const json& j, std::size_t bytes) {
+    if (!j.is_object()) return;
+    const char* at = reinterpret_cast<const char*>(j.get_ptr<const json::object_t*>());
+    for (std::size_t o = 0; o < bytes; o += 64) __builtin_prefetch(at + o);
+}
+
 // An origin written by the expander: ["file", "/json/path"], or an index
 // into the origins kept beside the document; viewed in place.
 bool OriginOf(const SceneOrigins* origins, const json& at, std::string_view& file,
@@ -122,6 +134,10 @@ const json* OverridesOf(const json& holder) {
 // "children" would silently drop the first; a scene file says so instead.
 // A DOM builder of our own: a key goes straight into its object's map (a
 // second one finds itself already there), and nothing else is kept per key.
+// An array's values wait in one shared list until it closes and then move
+// into a vector of their exact size: grown one value at a time, every short
+// list ([x, y, z]) left two freed blocks behind, and later allocations of a
+// load were scattered into those holes all over the document.
 // Keys and strings are copied, not moved: the lexer reuses its buffer.
 class StrictDom {
   public:
@@ -147,7 +163,7 @@ class StrictDom {
         Open& o = open_.back();
         o.idKey = k == "id"sv;
         sawValue = sawValue || k == "$value"sv;
-        auto& map = stack_.back()->get_ref<json::object_t&>();
+        auto& map = Top().get_ref<json::object_t&>();
         auto [it, fresh] = map.try_emplace(k);
         if (!fresh && twice.empty()) twice = it->first;
         element_ = &it->second;
@@ -161,10 +177,18 @@ class StrictDom {
         return true;
     }
     bool start_array(std::size_t) {
-        stack_.push_back(Place(json::value_t::array));
+        Frame f = Place(json::value_t::array);
+        f.start = items_.size();
+        stack_.push_back(f);
         return true;
     }
     bool end_array() {
+        const Frame f = stack_.back();
+        json& array = At(f);
+        auto first = items_.begin() + static_cast<std::ptrdiff_t>(f.start);
+        array.get_ref<json::array_t&>().assign(std::make_move_iterator(first),
+                                               std::make_move_iterator(items_.end()));
+        items_.erase(first, items_.end());
         stack_.pop_back();
         return true;
     }
@@ -177,20 +201,28 @@ class StrictDom {
     bool sawValue = false;  // a "$value" key somewhere, for expansion to substitute
 
   private:
+    // An open object or array: in place (the root, a value in a map) or,
+    // inside an array still open, by its index in items_ (which moves as it grows).
+    struct Frame {
+        json* place = nullptr;
+        std::size_t item = 0;
+        std::size_t start = 0;  // an array's first value in items_
+    };
+    json& At(const Frame& f) { return f.place ? *f.place : items_[f.item]; }
+    json& Top() { return At(stack_.back()); }
+
     template <class V>
-    json* Place(V&& v) {
+    Frame Place(V&& v) {
         if (stack_.empty()) {
             root_ = json(std::forward<V>(v));
-            return &root_;
+            return {&root_};
         }
-        json& top = *stack_.back();
-        if (top.is_array()) {
-            auto& a = top.get_ref<json::array_t&>();
-            a.emplace_back(std::forward<V>(v));
-            return &a.back();
+        if (Top().is_array()) {
+            items_.emplace_back(std::forward<V>(v));
+            return {nullptr, items_.size() - 1};
         }
         *element_ = json(std::forward<V>(v));
-        return element_;
+        return {element_};
     }
     template <class V>
     bool Value(V&& v) {
@@ -203,7 +235,8 @@ class StrictDom {
         std::string id;      // the object's "id", to name it in the error
     };
     json& root_;
-    std::vector<json*> stack_;
+    std::vector<Frame> stack_;
+    std::vector<json> items_;  // values of the open arrays, innermost last
     std::vector<Open> open_;
     json* element_ = nullptr;  // where the value after a key goes
 };
@@ -302,6 +335,7 @@ class SceneStager {
         out_->all.reserve(out_->all.size() + expect);
         pending_.reserve(pending_.size() + expect);
         for (std::size_t i = 0; i < list.size(); ++i) {
+            if (i + kPrefetchAhead < list.size()) PrefetchObject(list[i + kPrefetchAhead], 1024);
             LoadContext::Step e(ctx_, i);
             out_->roots.push_back(&Object(list[i], nullptr));
         }
@@ -421,6 +455,9 @@ class SceneStager {
         Read(key[kComponents], over, over2, "components", [&](const json& list) {
             if (!list.is_array()) ctx_.Fail("expected an array of components");
             o->components_.reserve(list.size());
+            // A component without an origin of its own has the one after its object's.
+            const bool implied = !in && key[kAt] && key[kAt]->is_number_unsigned();
+            const auto first = implied ? key[kAt]->get<std::uint32_t>() + 1 : kNoEntry;
             for (std::size_t i = 0; i < list.size(); ++i) {
                 LoadContext::Step e(ctx_, i);
                 if (in)
@@ -428,7 +465,8 @@ class SceneStager {
                         *o, list[i], in->inst,
                         in->inst->ComponentLayer(in->index, static_cast<std::uint32_t>(i)));
                 else
-                    NewComponent(*o, list[i]);
+                    NewComponent(*o, list[i], nullptr, nullptr,
+                                 implied ? first + static_cast<std::uint32_t>(i) : kNoEntry);
             }
         });
         Tick();
@@ -453,10 +491,16 @@ class SceneStager {
     // Second pass: every field of every component, references now resolvable.
     void Fields() {
         for (std::size_t n = 0; n < pending_.size(); ++n) {
+            if (n + kPrefetchAhead < pending_.size())
+                PrefetchObject(*pending_[n + kPrefetchAhead].doc, 512);
             auto& p = pending_[n];
             std::string_view f, at;
-            if (auto it = p.doc->find("$at"sv);
-                p.origin && it != p.doc->end() && OriginOf(origins_, *it, f, at)) {
+            if (p.entry != kNoEntry) {
+                const SceneOrigins::Entry& e = origins_->entries[p.entry];
+                if (ctx_.file != origins_->files[e.file]) ctx_.file = origins_->files[e.file];
+                ctx_.Rebase(origins_->PathOf(e));
+            } else if (auto it = p.doc->find("$at"sv);
+                       p.origin && it != p.doc->end() && OriginOf(origins_, *it, f, at)) {
                 if (ctx_.file != f) ctx_.file.assign(f);
                 ctx_.Rebase(at);
             } else {
@@ -465,7 +509,7 @@ class SceneStager {
             }
             const TypeInfo& type = p.component->type();
             void* self = type.fromComponent(p.component);
-            const json* over = OverridesOf(*p.doc);
+            const json* over = p.over;
             const std::size_t firstField = record_ ? record_->fields.size() : 0;
             assert(!record_ || record_->components[n].type == &type);
             auto field = [&](const std::string& k, const json& v, const IdRemap* remap) {
@@ -615,13 +659,16 @@ class SceneStager {
     }
 
   private:
+    static constexpr std::uint32_t kNoEntry = ~0u;
     struct Pending {
         Component* component;
         const nlohmann::json* doc;
         const nlohmann::json* origin;  // the component, when its "$at" names where it was read
-        std::string path;              // otherwise
+        std::uint32_t entry;           // else the origin its object implies (or kNoEntry)
+        std::string path;              // else where the context stood
         std::string file;
-        const SceneInstance* inst;              // its template's values are renamed for it
+        const nlohmann::json* over;  // its "$over" (found while the component is in the cache)
+        const SceneInstance* inst;   // its template's values are renamed for it
         const SceneInstance::Component* layer;  // what the instance overrides (or null)
     };
 
@@ -675,9 +722,15 @@ class SceneStager {
         f(*value);
     }
 
+    // `implied`: where it was written when it has no "$at" (an origin, or kNoEntry).
     void NewComponent(SceneObject& o, const json& j, const SceneInstance* inst = nullptr,
-                      const SceneInstance::Component* layer = nullptr) {
-        OriginScope origin(origins_, ctx_, j, "$at");
+                      const SceneInstance::Component* layer = nullptr,
+                      std::uint32_t implied = kNoEntry) {
+        const json* written = nullptr;
+        if (j.is_object())
+            if (auto it = j.find("$at"sv); it != j.end()) written = &*it;
+        if (written || !origins_ || implied >= origins_->entries.size()) implied = kNoEntry;
+        OriginScope origin(origins_, ctx_, written, implied == kNoEntry ? nullptr : &implied);
         if (!j.is_object()) ctx_.Fail("expected a component object with a \"type\"");
         const auto typeIt = j.find("type"sv);
         if (typeIt == j.end()) ctx_.Fail("a component needs a \"type\"");
@@ -696,6 +749,7 @@ class SceneStager {
             o.components_.push_back(std::move(c));
         }
         Component& c = *o.components_.back();
+        const json* overrides = OverridesOf(j);
         if (auto it = layer ? layer->fields->find("enabled"sv) : j.end();
             layer && it != layer->fields->end()) {
             OriginScope over(origins_, ctx_, nullptr, &layer->at);
@@ -703,13 +757,16 @@ class SceneStager {
             c.enabled_ = codec::ReadBool(*it, ctx_);
         } else if (auto it = j.find("enabled"sv); it != j.end()) {
             LoadContext::Step s(ctx_, "enabled");
-            OriginScope over(origins_, ctx_, OverridesOf(j), "enabled");
+            OriginScope over(origins_, ctx_, overrides, "enabled");
             c.enabled_ = codec::ReadBool(*it, ctx_);
         }
-        if (origin.active())
-            pending_.push_back({&c, &j, &j, {}, {}, inst, layer});
+        if (implied != kNoEntry)
+            pending_.push_back({&c, &j, nullptr, implied, {}, {}, overrides, inst, layer});
+        else if (origin.active())
+            pending_.push_back({&c, &j, &j, kNoEntry, {}, {}, overrides, inst, layer});
         else
-            pending_.push_back({&c, &j, nullptr, ctx_.Path(), ctx_.file, inst, layer});
+            pending_.push_back(
+                {&c, &j, nullptr, kNoEntry, ctx_.Path(), ctx_.file, overrides, inst, layer});
     }
 
     std::shared_ptr<SceneObject> FindTemplate(std::string_view name) {
@@ -814,7 +871,10 @@ class DocumentRelease {
         }
         if (j.is_array()) {
             auto& a = j.get_ref<json::array_t&>();
-            for (auto& e : a) (*this)(e, depth + 1);
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                if (i + kPrefetchAhead < a.size()) PrefetchObject(a[i + kPrefetchAhead], 1024);
+                (*this)(a[i], depth + 1);
+            }
             a.clear();
         } else {
             auto& m = j.get_ref<json::object_t&>();

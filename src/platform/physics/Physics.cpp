@@ -132,19 +132,33 @@ namespace {
 // applied to the contact points after the narrowphase.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
     Impl& m = *static_cast<Dispatcher&>(d).impl;
-    // Pairs come in the order of the cache's array: the proxies of one some
-    // pairs on are fetched now, as each is a cache miss of its own.
+    // Pairs come in the order of the cache's array, and each proxy and
+    // object is a cache miss of its own: the proxies of the pair eight on
+    // are fetched now, and for the pair four on, whose proxies have come in
+    // by then, the objects a volume test reads when its bounds meet.
     {
         btBroadphasePairArray& all = m.pairs.getOverlappingPairArray();
         auto here = reinterpret_cast<std::uintptr_t>(&pair);
         auto first = all.size() > 0 ? reinterpret_cast<std::uintptr_t>(&all[0]) : here + 1;
+        auto end = first + static_cast<std::uintptr_t>(all.size()) * sizeof(btBroadphasePair);
         std::uintptr_t ahead = here + 8 * sizeof(btBroadphasePair);
-        if (here >= first && ahead < first + all.size() * sizeof(btBroadphasePair)) {
+        std::uintptr_t near = here + 4 * sizeof(btBroadphasePair);
+        if (here >= first && ahead < end) {
             const btBroadphasePair& next = *reinterpret_cast<const btBroadphasePair*>(ahead);
             __builtin_prefetch(next.m_pProxy0);
             __builtin_prefetch(reinterpret_cast<const char*>(next.m_pProxy0) + 48);
             __builtin_prefetch(next.m_pProxy1);
             __builtin_prefetch(reinterpret_cast<const char*>(next.m_pProxy1) + 48);
+        }
+        if (here >= first && near < end) {
+            const btBroadphasePair& next = *reinterpret_cast<const btBroadphasePair*>(near);
+            const btBroadphaseProxy* q0 = next.m_pProxy0;
+            const btBroadphaseProxy* q1 = next.m_pProxy1;
+            if (((q0->m_collisionFilterGroup | q1->m_collisionFilterGroup) & kVolumeGroup) &&
+                TestAabbAgainstAabb2(q0->m_aabbMin, q0->m_aabbMax, q1->m_aabbMin, q1->m_aabbMax))
+                for (const void* o : {q0->m_clientObject, q1->m_clientObject})
+                    for (std::size_t at = 0; at < 256; at += 64)
+                        __builtin_prefetch(static_cast<const char*>(o) + at);
         }
     }
     const btBroadphaseProxy* p0 = pair.m_pProxy0;
@@ -737,6 +751,7 @@ void Impl::BuildStandalone(ColliderRec& r, EntryKind kind, std::uint16_t flags, 
     r.entry = i;
     KeepOne(i);
     c.shape = MakeShape(r.shape);
+    KeepShape(c);
     c.object = std::make_unique<btCollisionObject>();
     btCollisionObject& o = *c.object;
     o.setCollisionShape(c.shape.get());
@@ -757,6 +772,7 @@ void Impl::RebuildStandaloneShape(int i) {
     auto shape = MakeShape(c.single->shape);
     c.object->setCollisionShape(shape.get());
     c.shape = std::move(shape);
+    KeepShape(c);
     AddToWorld(i);
 }
 
@@ -793,7 +809,7 @@ void Impl::SetPose(int i, glm::vec3 p, glm::quat q) {
         c.object->activate(true);
     }
     if (e.flags & kAside) {
-        dynamics.updateSingleAabb(c.object.get());
+        MoverBounds(c);
         return;
     }
     // Active objects get fresh bounds at the start of the step (and from
@@ -801,6 +817,35 @@ void Impl::SetPose(int i, glm::vec3 p, glm::quat q) {
     if (!c.object->getBroadphaseHandle() || c.object->isActive()) return;
     dynamics.updateSingleAabb(c.object.get());
     WakeAround(*c.object);
+}
+
+void Impl::KeepShape(ColdEntry& c) {
+    c.box = c.shape && c.shape->getShapeType() == BOX_SHAPE_PROXYTYPE;
+    if (c.box) c.boxHalf = static_cast<const btBoxShape&>(*c.shape).getHalfExtentsWithMargin();
+}
+
+// What Bullet's bounds refresh does for a kinematic object (a box the way
+// its shape would work it out, with the contact threshold around), then the
+// broadphase; anything else goes through Bullet's own.
+void Impl::MoverBounds(ColdEntry& c) {
+    btCollisionObject* o = c.object.get();
+    btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (!c.box || !proxy || !o->isStaticOrKinematicObject() ||
+        o->getCollisionShape() != c.shape.get()) {
+        dynamics.updateSingleAabb(o);
+        return;
+    }
+    btVector3 lo, hi;
+    btTransformAabb(c.boxHalf, 0, o->getWorldTransform(), lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    if ((hi - lo).length2() >= btScalar(1e12)) {
+        dynamics.updateSingleAabb(o);
+        return;
+    }
+    broadphase.setAabb(proxy, lo, hi, dynamics.getDispatcher());
 }
 
 // A static collider moved by code wakes the bodies it now reaches.
@@ -973,6 +1018,7 @@ void Impl::RebuildBody(BodyRec& b) {
     }
     c.shape = std::move(shape);
     c.children = std::move(children);
+    KeepShape(c);
     KeepOne(i);
     e.flags = static_cast<std::uint16_t>(flags | (e.flags & kSave));
     e.object = body;
@@ -1217,11 +1263,10 @@ inline void Fetch(const void* p, std::size_t at) {
     __builtin_prefetch(static_cast<const char*>(p) + at);
 }
 void FetchEntry(const HotEntry& e) {
+    // The object starts with its parent link and transform, and a pose read
+    // checks and returns what sits in their first three lines.
     const SceneObject* o = e.source;
-    const Transform* t = &o->transform();
-    Fetch(o, 88);  // the parent link, ahead of the transform
-    Fetch(t, 0);
-    Fetch(t, 64);
+    for (std::size_t at = 0; at < 192; at += 64) Fetch(o, at);
     if (e.shapeFields) {
         Fetch(e.shapeFields, 0);
         Fetch(e.shapeFields, e.shapeBytes - 1u);
@@ -1231,9 +1276,9 @@ void FetchEntry(const HotEntry& e) {
         Fetch(e.bodyFields, kBodyFieldBytes - 1);
     }
     // What moved at the last sync (a walker) likely moves again: the Bullet
-    // object SetPose writes, its poses, proxy and shape links and flags.
+    // object SetPose writes, from its poses to its update revision.
     if (e.object && e.movedLast)
-        for (std::size_t at = 0; at < 256; at += 64) Fetch(e.object, at);
+        for (std::size_t at = 0; at < sizeof(btCollisionObject); at += 64) Fetch(e.object, at);
 }
 }  // namespace
 

@@ -119,6 +119,10 @@ struct ColdEntry {
     ColliderRec* sole = nullptr;        // a watched body's one solid collider (HotEntry)
     std::vector<ColliderRec*> members;  // a body's solid colliders, by compound child
     glm::vec3 offset{0.0f};  // Bullet origin (a body's centre of mass) in the source's frame, m
+    // A box shape's half extents with its margin, kept here so a mover set
+    // aside has its bounds worked out without a read of its shape.
+    btVector3 boxHalf{0, 0, 0};
+    bool box = false;
 };
 
 struct ColliderRec {
@@ -370,6 +374,8 @@ struct Impl {
     void Watch(int i);
     void KeepOne(int i);  // HotEntry::oneCollider and the rest from the records
     void SetPose(int i, glm::vec3 position, glm::quat rotation);
+    void KeepShape(ColdEntry& c);    // after its shape is set: ColdEntry::boxHalf
+    void MoverBounds(ColdEntry& c);  // a mover set aside: its bounds, as Bullet makes them
     void WakeAround(const btCollisionObject& o);
     // ---- parking (sleeping and static entries cost nothing per step) ----
     void Park(int i);

@@ -166,6 +166,28 @@ TEST_F(SceneFileTest, AKeyWrittenTwiceNamesTheNearestObjectWithAnId) {
               "Twice.scene.json: the key 'objects' is written twice in one object");
 }
 
+// The parser builds arrays apart from the objects they sit in; whatever
+// nests in what, the document is the one written.
+TEST_F(SceneFileTest, TheParserKeepsNestedArraysAndObjectsAsWritten) {
+    TempDir dir;
+    const std::string text = R"({"objects": [
+      {"id": "a", "position": [1, 2.5, -3], "components": [], "children": [
+        {"id": "b", "components": [{"type": "Holder", "numbers": [], "steps": [
+          {"name": "s", "seconds": 1}, {"name": "t", "list": [[1, [2, []]], {"k": [null, true]}]}]}]}]},
+      {"id": "c", "rotation": [0, 90, 0], "tag": "x"}],
+     "values": {"v": [[[]], [{}], "w"]}})";
+    const auto file = dir.Write("Nested.scene.json", text);
+    EXPECT_EQ(ParseSceneFile(file), json::parse(text));
+    tw.Load(R"({"objects": [{"id": "h", "position": [1, 2, 3], "components": [
+      {"type": "Holder", "numbers": [4, 5, 6], "steps": [{"name": "a", "seconds": 2}, {"name": "b"}]},
+      {"type": "Probe", "label": "p"}]}]})");
+    EXPECT_EQ(tw.Get<Holder>("h").numbers, (std::vector<int>{4, 5, 6}));
+    ASSERT_EQ(tw.Get<Holder>("h").steps.size(), 2u);
+    EXPECT_EQ(tw.Get<Holder>("h").steps[1].name, "b");
+    EXPECT_EQ(tw.Get<Probe>("h").label, "p");
+    EXPECT_EQ(tw.Obj("h").transform().localPosition, glm::vec3(1, 2, 3));
+}
+
 // A library expands a scene once and stages it again from that while its
 // files stay as they are; a part written since is read again, a part
 // removed is the error it always was.

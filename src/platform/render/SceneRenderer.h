@@ -98,9 +98,9 @@ class SceneRenderer {
     struct CasterHashes {  // of the casters uploaded, to tell when they moved
         std::uint64_t still = 0, moving = 0;
     };
+    void DrawPrepared(World& world, glm::ivec2 size);  // Draw once prepared
     // One camera's view into `rect` (GL pixels: x, y from the bottom left, w,
     // h); an inset (scissored to its rectangle) leaves out lines and particles.
-    void DrawPrepared(World& world, glm::ivec2 size);
     // The main view clears to `clearTo` (its framebuffer, whole); an inset
     // (nullptr) is cleared by the caller.
     void DrawView(const Camera& camera, glm::ivec4 rect, const glm::vec4* clearTo);

@@ -10,13 +10,6 @@ namespace {
 
 constexpr int kVolumeStage = -2;  // btDbvtProxy::stage of a volume that follows a body
 
-// A mover's proxy keeps its leaf's bounds beside it: every step asks whether
-// the mover is still inside them, and the leaf is elsewhere in memory.
-struct MoverProxy : btDbvtProxy {
-    using btDbvtProxy::btDbvtProxy;
-    btDbvtVolume fat;
-};
-
 bool IsMover(const btDbvtProxy* p) {
     return p->stage < 0;
 }
@@ -49,19 +42,64 @@ struct PairAdder : btDbvt::ICollide {
     }
 };
 
+// A query reads the Bullet objects of the movers it finds: their poses are
+// written first (Impl::Settle).
 struct RayTester : btDbvt::ICollide {
     btBroadphaseRayCallback* cb = nullptr;
+    Impl* impl = nullptr;
     void Process(const btDbvtNode* leaf) override {
-        cb->process(static_cast<btBroadphaseProxy*>(leaf->data));
+        auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+        if (proxy->m_collisionFilterGroup & kStaleGroup)
+            Impl::Flush(*static_cast<btCollisionObject*>(proxy->m_clientObject), *proxy);
+        cb->process(proxy);
     }
 };
 
 struct AabbTester : btDbvt::ICollide {
     btBroadphaseAabbCallback* cb = nullptr;
+    Impl* impl = nullptr;
     void Process(const btDbvtNode* leaf) override {
-        cb->process(static_cast<btBroadphaseProxy*>(leaf->data));
+        auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+        if (proxy->m_collisionFilterGroup & kStaleGroup)
+            Impl::Flush(*static_cast<btCollisionObject*>(proxy->m_clientObject), *proxy);
+        cb->process(proxy);
     }
 };
+
+// Bullet's collideTV, in its order, with each node's children fetched as
+// they are put on the stack: a walker's look for pairs goes down trees
+// that at thousands of leaves no longer sit in the cache, and the two
+// children's misses then overlap instead of coming one after the other.
+void Collide(const btDbvtNode* root, const btDbvtVolume& volume, btDbvt::ICollide& policy) {
+    if (!root) return;
+    constexpr int kStack = 128;
+    const btDbvtNode* stack[kStack];
+    btAlignedObjectArray<const btDbvtNode*> more;  // a tree deeper than the stack
+    int size = 0;
+    stack[size++] = root;
+    while (size > 0 || more.size() > 0) {
+        const btDbvtNode* n;
+        if (more.size() > 0) {
+            n = more[more.size() - 1];
+            more.pop_back();
+        } else {
+            n = stack[--size];
+        }
+        if (!Intersect(n->volume, volume)) continue;
+        if (!n->isinternal()) {
+            policy.Process(n);
+            continue;
+        }
+        __builtin_prefetch(n->childs[0]);
+        __builtin_prefetch(n->childs[1]);
+        for (const btDbvtNode* child : n->childs) {
+            if (more.size() == 0 && size < kStack)
+                stack[size++] = child;
+            else
+                more.push_back(child);
+        }
+    }
+}
 
 // Moves a leaf to `volume`: taken out, then put back below the nearest of
 // its old ancestors that holds the new volume (the root when none does). A
@@ -125,7 +163,7 @@ btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVec
         PairsWithMovers(p);
         return p;
     }
-    auto* p = new (btAlignedAlloc(sizeof(MoverProxy), 16))
+    auto* p = new (btAlignedAlloc(sizeof(MoverProxy), 64))
         MoverProxy(aabbMin, aabbMax, userPtr, group, mask);
     p->stage = (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) ? kVolumeStage
                                                                                     : kMoverStage;
@@ -193,10 +231,10 @@ void Broadphase::MoverPairs(btDbvtProxy* p) {
     add.bp = this;
     add.proxy = p;
     const btDbvtVolume& v = p->leaf->volume;
-    m_sets[0].collideTV(m_sets[0].m_root, v, add);
-    m_sets[1].collideTV(m_sets[1].m_root, v, add);
-    moverVolumes.collideTV(moverVolumes.m_root, v, add);
-    if (p->stage == kVolumeStage) movers.collideTV(movers.m_root, v, add);
+    Collide(m_sets[0].m_root, v, add);
+    Collide(m_sets[1].m_root, v, add);
+    Collide(moverVolumes.m_root, v, add);
+    if (p->stage == kVolumeStage) Collide(movers.m_root, v, add);
 }
 
 void Broadphase::PairsWithMovers(btDbvtProxy* p) {
@@ -204,8 +242,8 @@ void Broadphase::PairsWithMovers(btDbvtProxy* p) {
     add.bp = this;
     add.proxy = p;
     const btDbvtVolume& v = p->leaf->volume;
-    movers.collideTV(movers.m_root, v, add);
-    moverVolumes.collideTV(moverVolumes.m_root, v, add);
+    Collide(movers.m_root, v, add);
+    Collide(moverVolumes.m_root, v, add);
 }
 
 void Broadphase::rayTest(const btVector3& from, const btVector3& to,
@@ -214,6 +252,7 @@ void Broadphase::rayTest(const btVector3& from, const btVector3& to,
     btDbvtBroadphase::rayTest(from, to, callback, aabbMin, aabbMax);
     RayTester tester;
     tester.cb = &callback;
+    tester.impl = impl;
     for (btDbvt* tree : {&movers, &moverVolumes})
         tree->rayTestInternal(tree->m_root, from, to, callback.m_rayDirectionInverse,
                               callback.m_signs, callback.m_lambda_max, aabbMin, aabbMax, rayStack_,
@@ -225,6 +264,7 @@ void Broadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
     btDbvtBroadphase::aabbTest(aabbMin, aabbMax, callback);
     AabbTester tester;
     tester.cb = &callback;
+    tester.impl = impl;
     const btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
     movers.collideTV(movers.m_root, bounds, tester);
     moverVolumes.collideTV(moverVolumes.m_root, bounds, tester);

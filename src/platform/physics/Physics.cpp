@@ -157,7 +157,7 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDisp
             if (((q0->m_collisionFilterGroup | q1->m_collisionFilterGroup) & kVolumeGroup) &&
                 TestAabbAgainstAabb2(q0->m_aabbMin, q0->m_aabbMax, q1->m_aabbMin, q1->m_aabbMax))
                 for (const void* o : {q0->m_clientObject, q1->m_clientObject})
-                    for (std::size_t at = 0; at < 256; at += 64)
+                    for (std::size_t at = 0; at < 320; at += 64)
                         __builtin_prefetch(static_cast<const char*>(o) + at);
         }
     }
@@ -178,6 +178,8 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDisp
             return;
         }
         int ia = a->getUserIndex(), ib = b->getUserIndex();
+        if (p0->m_collisionFilterGroup & kStaleGroup) Impl::Flush(*a, *pair.m_pProxy0);
+        if (p1->m_collisionFilterGroup & kStaleGroup) Impl::Flush(*b, *pair.m_pProxy1);
         int touch = ObjectsTouch(*a, *b, kTouchSlop);
         if (touch > 0)
             m.volumePairs.emplace_back(ia, ib);
@@ -195,6 +197,8 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDisp
     // Asleep or static on both sides (most pairs of a town at rest): Bullet
     // does nothing with the pair and its contacts stay as they were.
     if (!a->isActive() && !b->isActive()) return;
+    if (p0->m_collisionFilterGroup & kStaleGroup) Impl::Flush(*a, *pair.m_pProxy0);
+    if (p1->m_collisionFilterGroup & kStaleGroup) Impl::Flush(*b, *pair.m_pProxy1);
     std::uint16_t fa = m.hot[static_cast<std::size_t>(a->getUserIndex())].flags;
     std::uint16_t fb = m.hot[static_cast<std::size_t>(b->getUserIndex())].flags;
     btCollisionDispatcher::defaultNearCallback(pair, d, info);
@@ -417,6 +421,7 @@ Impl::Impl(World& w)
     filter.impl = this;
     pairs.impl = this;
     dynamics.impl = this;
+    broadphase.impl = this;
     dynamics.getPairCache()->setOverlapFilterCallback(&filter);
     dispatcher.setNearCallback(&NearCallback);
     dynamics.setGravity(ToBt(gravity));
@@ -661,6 +666,7 @@ void Impl::AddToWorld(int i) {
     volumesDirty = true;
     if (e.kind == EntryKind::Body) {
         dynamics.addRigidBody(static_cast<btRigidBody*>(o), 1, -1);
+        e.proxy = o->getBroadphaseHandle();
         if (o->isKinematicObject() && !NearSimulated(*o)) StepAside(i);
         return;
     }
@@ -669,6 +675,7 @@ void Impl::AddToWorld(int i) {
         e.kind == EntryKind::Static || (e.kind == EntryKind::Trigger && !(e.flags & kMoves));
     if (still) e.flags |= kParked;
     dynamics.addCollisionObject(o, e.kind == EntryKind::Trigger ? 1 | kVolumeGroup : 1, -1);
+    e.proxy = o->getBroadphaseHandle();
     if (still)
         dynamics.Withdraw(o);
     else if (o->isKinematicObject() && !NearSimulated(*o))
@@ -679,6 +686,8 @@ void Impl::RemoveFromWorld(int i) {
     HotEntry& e = hot[static_cast<std::size_t>(i)];
     btCollisionObject* o = cold[static_cast<std::size_t>(i)].object.get();
     if (!o || !o->getBroadphaseHandle()) return;
+    Settle(i);
+    e.proxy = nullptr;
     volumesDirty = true;
     if (e.flags & (kParked | kAside)) {
         // Not in Bullet's lists: what removeCollisionObject does besides.
@@ -778,8 +787,11 @@ void Impl::RebuildStandaloneShape(int i) {
 
 // Puts the Bullet object where the source's pose says; a teleport (no velocity).
 void Impl::SetPose(int i, glm::vec3 p, glm::quat q) {
+    if (PoseAside(i, p, q)) return;
+    Settle(i);
     HotEntry& e = hot[static_cast<std::size_t>(i)];
     ColdEntry& c = cold[static_cast<std::size_t>(i)];
+    e.flags &= static_cast<std::uint16_t>(~kLazy);
     e.position = p;
     e.rotation = q;
     volumesDirty = true;
@@ -817,6 +829,49 @@ void Impl::SetPose(int i, glm::vec3 p, glm::quat q) {
     if (!c.object->getBroadphaseHandle() || c.object->isActive()) return;
     dynamics.updateSingleAabb(c.object.get());
     WakeAround(*c.object);
+}
+
+// A kinematic box body set aside that only moved (no turn: its saved
+// velocity stays as the last save left it) needs nothing of its Bullet
+// object but its bounds, worked out here from the pose as MoverBounds would.
+// Most walkers are read by nothing else in a step, so the object, several
+// cache lines a walker, is written only when something reads it.
+bool Impl::PoseAside(int i, glm::vec3 p, glm::quat q) {
+    HotEntry& e = hot[static_cast<std::size_t>(i)];
+    // Not while a move asked for is to be saved: its two poses differ.
+    constexpr std::uint16_t need = kAside | kSolid;
+    if ((e.flags & (need | kDynamic | kParked | kSave)) != need || e.kind != EntryKind::Body ||
+        !e.proxy || q != e.rotation || static_cast<const btDbvtProxy*>(e.proxy)->stage >= 0)
+        return false;
+    ColdEntry& c = cold[static_cast<std::size_t>(i)];
+    if (!c.box) return false;
+    const btTransform tr(ToBt(q), ToBt(p + q * c.offset));
+    btVector3 lo, hi;
+    btTransformAabb(c.boxHalf, 0, tr, lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    if (!((hi - lo).length2() < btScalar(1e12))) return false;
+    e.position = p;
+    e.flags |= kLazy;
+    auto& proxy = static_cast<MoverProxy&>(*e.proxy);
+    for (int k = 0; k < 3; ++k) proxy.origin[k] = tr.getOrigin()[k];
+    proxy.m_collisionFilterGroup |= kStaleGroup;
+    volumesDirty = true;
+    broadphase.setAabb(&proxy, lo, hi, &dispatcher);
+    return true;
+}
+
+// What SetPose would have written: the rotation is the one the object has
+// (a turn goes the full way) and both its poses had it.
+void Impl::Flush(btCollisionObject& o, btBroadphaseProxy& p) {
+    p.m_collisionFilterGroup &= ~kStaleGroup;
+    btTransform tr = o.getWorldTransform();
+    const float* origin = static_cast<const MoverProxy&>(p).origin;
+    tr.setOrigin(btVector3(origin[0], origin[1], origin[2]));
+    o.setWorldTransform(tr);
+    o.setInterpolationWorldTransform(tr);
 }
 
 void Impl::KeepShape(ColdEntry& c) {
@@ -931,6 +986,7 @@ void Impl::PlaceBody(BodyRec& b) {
 btRigidBody* Impl::BodyOf(const Rigidbody& rb) {
     SyncStructure();
     if (!rb.rec_ || rb.rec_->entry < 0) return nullptr;
+    Settle(rb.rec_->entry);
     // Field changes since the last step count at once for the caller.
     BodyRec& b = *rb.rec_;
     BodyParams now = ParamsOf(rb);
@@ -1089,6 +1145,7 @@ void Impl::ApplyMove(BodyRec& b) {
     glm::vec3 p = t.position();
     glm::quat q = t.rotation();
     int i = b.entry;
+    Settle(i);
     HotEntry& e = hot[static_cast<std::size_t>(i)];
     ColdEntry& c = cold[static_cast<std::size_t>(i)];
     if (!b.body->isKinematic) {
@@ -1184,6 +1241,7 @@ bool Impl::SyncFields(int i, bool takeMoves, bool moved, glm::vec3 p, glm::quat 
     HotEntry& e = hot[static_cast<std::size_t>(i)];
     Transform& t = e.source->transform();
     if (e.kind == EntryKind::Body) {
+        Settle(i);
         ColdEntry& c = cold[static_cast<std::size_t>(i)];
         BodyRec& b = *c.body;
         Rigidbody& rb = *b.body;
@@ -1258,11 +1316,13 @@ bool Impl::SyncFields(int i, bool takeMoves, bool moved, glm::vec3 p, glm::quat 
 namespace {
 // Brings in the memory SyncEntry will read of an entry: every entry costs a
 // few cache misses into scene objects, components and records, and fetching
-// them some entries ahead lets those misses overlap.
-inline void Fetch(const void* p, std::size_t at) {
+// them some entries ahead lets those misses overlap. Inlined by force: GCC
+// takes a function of nothing but prefetches for one without effects and
+// drops the call.
+[[gnu::always_inline]] inline void Fetch(const void* p, std::size_t at) {
     __builtin_prefetch(static_cast<const char*>(p) + at);
 }
-void FetchEntry(const HotEntry& e) {
+[[gnu::always_inline]] inline void FetchEntry(const HotEntry& e, const ColdEntry& c) {
     // The object starts with its parent link and transform, and a pose read
     // checks and returns what sits in their first three lines.
     const SceneObject* o = e.source;
@@ -1275,10 +1335,20 @@ void FetchEntry(const HotEntry& e) {
         Fetch(e.bodyFields, 0);
         Fetch(e.bodyFields, kBodyFieldBytes - 1);
     }
-    // What moved at the last sync (a walker) likely moves again: the Bullet
-    // object SetPose writes, from its poses to its update revision.
-    if (e.object && e.movedLast)
-        for (std::size_t at = 0; at < sizeof(btCollisionObject); at += 64) Fetch(e.object, at);
+    // What moved at the last sync (a walker) likely moves again: its proxy
+    // and the offset and box its bounds are made from, and unless it is a
+    // walker set aside, the Bullet object SetPose writes, from its poses to
+    // its update revision.
+    if (e.object && e.movedLast) {
+        if (e.proxy) {
+            Fetch(e.proxy, 0);
+            Fetch(e.proxy, 64);
+        }
+        Fetch(&c.offset, 0);
+        Fetch(&c.boxHalf, 0);
+        if (!(e.flags & kLazy))
+            for (std::size_t at = 0; at < sizeof(btCollisionObject); at += 64) Fetch(e.object, at);
+    }
 }
 }  // namespace
 
@@ -1286,9 +1356,9 @@ void Impl::SyncPoses(bool takeMoves) {
     replace.clear();
     constexpr std::size_t kAhead = 16;
     const std::size_t n = hot.size();
-    for (std::size_t i = 0; i < std::min(n, kAhead); ++i) FetchEntry(hot[i]);
+    for (std::size_t i = 0; i < std::min(n, kAhead); ++i) FetchEntry(hot[i], cold[i]);
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) FetchEntry(hot[i + kAhead]);
+        if (i + kAhead < n) FetchEntry(hot[i + kAhead], cold[i + kAhead]);
         if (!SyncEntry(static_cast<int>(i), takeMoves) && hot[i].kind != EntryKind::Body)
             replace.push_back(cold[i].single);
     }
@@ -1408,6 +1478,7 @@ void Impl::StepAside(int i) {
 }
 
 void Impl::StepIn(int i) {
+    Settle(i);
     HotEntry& e = hot[static_cast<std::size_t>(i)];
     dynamics.Restore(e.object);
     e.flags &= static_cast<std::uint16_t>(~kAside);
@@ -1472,6 +1543,7 @@ void Impl::SaveAside(btScalar dt) {
         btRigidBody* body = btRigidBody::upcast(e.object);
         if (!body || !body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING)
             continue;
+        Settle(i);
         SaveKinematic(*body, dt);
         if (!(e.flags & kStill)) NeedSave(i);
     }

@@ -39,6 +39,10 @@ constexpr float kMinSize = 1e-4f;           // m: smaller shapes are clamped to 
 // Broadphase filter group bit of a volume's proxy (the pair filter is ours,
 // so Bullet reads groups for nothing else).
 constexpr int kVolumeGroup = 2;
+// ... and of a mover whose Bullet object holds an older pose than its entry
+// (see Impl::PoseAside), so the near callback and the queries see it in the
+// proxy they read anyway.
+constexpr int kStaleGroup = 256;
 
 enum class EntryKind : std::uint8_t { Static, Trigger, Body, Controller };
 
@@ -69,6 +73,9 @@ enum EntryFlag : std::uint16_t {
     // two poses are equal changes nothing.
     kStill = 1024,
     kSave = 2048,  // set aside and in Impl::saves: its velocity is saved for it
+    // Its last pose went in by Impl::PoseAside (a hint for the sync's
+    // fetching only: kStaleGroup in the proxy says whether it is still due).
+    kLazy = 4096,
 };
 
 struct ColliderRec;
@@ -84,8 +91,8 @@ struct alignas(64) HotEntry {
     const void* owner = nullptr;    // entries with the same owner never pair
     glm::vec3 position{0.0f};       // the source's world pose at the last sync
     glm::quat rotation{1, 0, 0, 0};
-    std::uint64_t poseVersion = 0;  // the source's Transform::poseVersion() that pose matches
     glm::vec3 scale{1.0f};          // the source's lossyScale when the field bytes were copied
+    std::uint64_t poseVersion = 0;  // the source's Transform::poseVersion() that pose matches
     // A body whose only collider is a solid one on its own object (most of
     // them; ColdEntry::sole), or a static collider or volume: the fields the
     // sync compares are kept here as raw bytes, so an entry whose transform
@@ -94,13 +101,14 @@ struct alignas(64) HotEntry {
     // find (a collider attached or taken off, a move asked for, a rebuild).
     const unsigned char* bodyFields = nullptr;   // the Rigidbody's, from `mass` on
     const unsigned char* shapeFields = nullptr;  // the collider's, from `isTrigger` to its end
+    btBroadphaseProxy* proxy = nullptr;          // the object's, while in the world
     std::uint8_t shapeBytes = 0;
     bool watched = false;
     bool movedLast = false;  // the last sync found it moved
-    unsigned char bodyCopy[kBodyFieldBytes] = {};
-    unsigned char shapeCopy[kShapeFieldBytes] = {};
     EntryKind kind = EntryKind::Static;
     std::uint16_t flags = 0;
+    unsigned char bodyCopy[kBodyFieldBytes] = {};
+    unsigned char shapeCopy[kShapeFieldBytes] = {};
 };
 static_assert(sizeof(HotEntry) == 192);
 
@@ -231,6 +239,17 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 // steps; a fatter bound only makes more candidate pairs, which the pair
 // filter and the near callback turn away cheaply. A re-sorted mover's leaf
 // is put back within the subtree that still holds it.
+// A mover's proxy keeps its leaf's bounds beside it (every step asks whether
+// the mover is still inside them, and the leaf is elsewhere in memory), and
+// the origin its Bullet object is to be given while that is stale.
+// Two cache lines: the origin sits in the base's tail padding.
+struct alignas(64) MoverProxy : btDbvtProxy {
+    using btDbvtProxy::btDbvtProxy;
+    float origin[3] = {0, 0, 0};
+    btDbvtVolume fat;
+};
+static_assert(sizeof(MoverProxy) <= 128);
+
 class Broadphase : public btDbvtBroadphase {
   public:
     static constexpr float kBodyPrediction = 1.0f;
@@ -255,8 +274,9 @@ class Broadphase : public btDbvtBroadphase {
     // Every tree, Bullet's and the movers', for a volume.
     void CollideAll(const btDbvtVolume& volume, btDbvt::ICollide& policy);
 
-    btDbvt movers;        // solid ones: kinematic bodies and controllers
-    btDbvt moverVolumes;  // volumes that follow a body
+    Impl* impl = nullptr;  // queries settle the stale movers they visit
+    btDbvt movers;         // solid ones: kinematic bodies and controllers
+    btDbvt moverVolumes;   // volumes that follow a body
 
   private:
     btDbvt& TreeOf(const btDbvtProxy* p);
@@ -374,6 +394,16 @@ struct Impl {
     void Watch(int i);
     void KeepOne(int i);  // HotEntry::oneCollider and the rest from the records
     void SetPose(int i, glm::vec3 position, glm::quat rotation);
+    // A walker set aside: its pose and bounds taken in without a look at its
+    // Bullet object; false when it needs the full SetPose.
+    bool PoseAside(int i, glm::vec3 position, glm::quat rotation);
+    // Writes a stale entry's pose into its Bullet object; anything that reads
+    // the object of a mover set aside calls it first.
+    void Settle(int i) {
+        const HotEntry& e = hot[static_cast<std::size_t>(i)];
+        if (e.proxy && (e.proxy->m_collisionFilterGroup & kStaleGroup)) Flush(*e.object, *e.proxy);
+    }
+    static void Flush(btCollisionObject& o, btBroadphaseProxy& p);
     void KeepShape(ColdEntry& c);    // after its shape is set: ColdEntry::boxHalf
     void MoverBounds(ColdEntry& c);  // a mover set aside: its bounds, as Bullet makes them
     void WakeAround(const btCollisionObject& o);

@@ -2,6 +2,8 @@
 // deactivating and destroying do to a contact in progress.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 
@@ -368,6 +370,66 @@ TEST(Physics, IgnoredPairHasNoVolumeEvents) {
     physics.IgnoreCollision(tw.Get<BoxCollider>("Zone"), tw.Get<CapsuleCollider>("Mover"), false);
     Steps(tw);
     EXPECT_EQ(tw.Get<VolumeCounter>("Zone").enters, 1);
+}
+
+// A kinematic box moved by code with nothing simulated near it has its Bullet
+// object brought up to date only when something reads it: every reader must
+// find it where its transform says, through steps, a removal beside it, a
+// move asked for and a body dropped on it.
+TEST(Physics, AWalkerMovedByCodeIsFoundWhereItIs) {
+    TestWorld tw(Register);
+    tw.Load(R"json({"objects": [
+      {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [100, 1, 40]}]},
+      {"name": "Bystander", "position": [-30, 0.5, 10], "components": [
+        {"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider"}]},
+      {"name": "Walker", "position": [10, 0.5, 0], "components": [
+        {"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider"}]},
+      {"name": "Gate", "position": [20, 0.5, 0], "components": [
+        {"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}, {"type": "VolumeCounter"}]},
+      {"name": "Crate", "position": [-20, 0.5, 0], "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"}]}
+    ]})json");
+    auto& physics = tw.world.System<PhysicsWorld>();
+    Transform& walker = tw.Obj("Walker").transform();
+    auto topAt = [&](float x) {
+        RaycastHit hit;
+        if (!physics.Raycast({x, 20, 0}, {0, -1, 0}, kUnlimited, kDefaultRaycastLayers, hit))
+            return std::string("none");
+        return hit.collider->object().name() + "@" + std::to_string(std::lround(hit.point.y * 100));
+    };
+    auto walkTo = [&](float x) {
+        walker.SetPosition({x, 0.5f, 0});
+        physics.Simulate(0.02f);
+    };
+    for (int k = 0; k < 3; ++k) physics.Simulate(0.02f);
+    for (float x : {11.0f, 12.0f, 13.0f, 14.0f, 15.0f}) walkTo(x);
+    EXPECT_EQ(topAt(15), "Walker@100");
+    EXPECT_EQ(topAt(10), "Ground@0");
+    auto near = physics.OverlapSphere({15, 0.5f, 0}, 0.1f);
+    EXPECT_EQ(std::count(near.begin(), near.end(), &tw.Get<BoxCollider>("Walker")), 1);
+
+    // An entry removed beside it moves entries about.
+    tw.world.Destroy(&tw.Obj("Bystander"));
+    tw.Step();
+    walkTo(16);
+    EXPECT_EQ(topAt(16), "Walker@100");
+    EXPECT_EQ(topAt(15), "Ground@0");
+
+    // Into the volume, then a move asked for from where it stands.
+    for (float x : {17.0f, 18.0f, 19.0f}) walkTo(x);
+    EXPECT_EQ(tw.Get<VolumeCounter>("Gate").log, std::vector<std::string>{"+Walker"});
+    auto& body = tw.Get<Rigidbody>("Walker");
+    body.MovePosition({19.1f, 0.5f, 0});
+    physics.Simulate(0.02f);
+    EXPECT_NEAR(body.velocity().x, 5.0f, 1e-3f);  // 10 cm in a step
+    EXPECT_EQ(body.velocity().y, 0.0f);
+
+    // Out again, and a crate dropped on it lands on it where it now is.
+    for (float x : {24.0f, 30.0f}) walkTo(x);
+    EXPECT_EQ(tw.Get<VolumeCounter>("Gate").log, (std::vector<std::string>{"+Walker", "-Walker"}));
+    tw.Obj("Crate").transform().SetPosition({30, 2.5f, 0});
+    tw.StepSeconds(1.5);
+    EXPECT_NEAR(tw.Obj("Crate").transform().position().y, 1.5f, 0.05f);
+    EXPECT_NEAR(walker.position().x, 30.0f, 1e-6f);
 }
 
 }  // namespace

@@ -205,13 +205,22 @@ void main() {
 }
 )glsl";
 
-const char* kEdgeFragment = R"glsl(#version 330 core
+// A view drawn smaller than the window (SCALED) is stretched to it here: the
+// pixel itself is filtered from the view, its neighbours are the view's
+// texels around it.
+const char* kEdgeFragment = R"glsl(
 uniform sampler2D uColor;
+uniform float uScale;  // view texels a window pixel
 out vec4 oColor;
 void main() {
-    ivec2 at = ivec2(gl_FragCoord.xy);
+    vec2 p = gl_FragCoord.xy * uScale;
+    ivec2 at = ivec2(p);
     ivec2 last = textureSize(uColor, 0) - 1;
+#ifdef SCALED
+    vec4 m = texture(uColor, p / vec2(textureSize(uColor, 0)));
+#else
     vec4 m = texelFetch(uColor, at, 0);
+#endif
     vec4 n = texelFetch(uColor, ivec2(at.x, min(at.y + 1, last.y)), 0);
     vec4 s = texelFetch(uColor, ivec2(at.x, max(at.y - 1, 0)), 0);
     vec4 e = texelFetch(uColor, ivec2(min(at.x + 1, last.x), at.y), 0);
@@ -322,8 +331,10 @@ SceneRenderer::~SceneRenderer() {
     gl::DeleteVertexArrays(1, &spriteVao_);
     gl::DeleteVertexArrays(1, &skyVao_);
     gl::DeleteBuffers(1, &spriteBuffer_);
-    gl::DeleteFramebuffers(1, &shadowFbo_);
-    gl::DeleteTextures(1, &shadowTexture_);
+    for (ShadowMap& map : shadows_) {
+        gl::DeleteFramebuffers(1, &map.fbo);
+        gl::DeleteTextures(1, &map.texture);
+    }
     gl::DeleteFramebuffers(1, &stillFbo_);
     gl::DeleteTextures(1, &stillTexture_);
     gl::DeleteFramebuffers(1, &msaaFbo_);
@@ -348,9 +359,18 @@ bool SoftwareRenderer() {
     return false;
 }
 
-bool SceneRenderer::Init(Console& console, int samples) {
+bool SceneRenderer::Init(Console& console, int samples, float renderScale) {
     console_ = &console;
-    if (samples < 0) {
+    flushKinds_ = SoftwareRenderer();
+    renderScale_ = std::clamp(renderScale, 0.25f, 1.0f);
+    if (renderScale_ < 1.0f) {
+        // Drawn smaller, the view is stretched to the window by the smoothing pass.
+        smoothEdges_ = true;
+        samples = 0;
+        console.Logf(
+            "window: the 3D view draws at {:.0f}% of the window's size and is stretched to it",
+            renderScale_ * 100.0f);
+    } else if (samples < 0) {
         // Multisampling where the GPU does it; a software rasterizer pays a
         // second frame's worth of CPU for it, so smooth the edges instead.
         smoothEdges_ = SoftwareRenderer();
@@ -382,9 +402,13 @@ bool SceneRenderer::Init(Console& console, int samples) {
     skyProgram_ = gl::BuildProgram(console, kSkyVertex, kSkyFragment, "sky");
     if (!spriteProgram_ || !shadowProgram_ || !skyProgram_) return false;
     if (smoothEdges_) {
-        edgeProgram_ = gl::BuildProgram(console, kEdgeVertex, kEdgeFragment, "edge");
+        const std::string fragment = std::string("#version 330 core\n") +
+                                     (renderScale_ < 1.0f ? "#define SCALED\n" : "") +
+                                     kEdgeFragment;
+        edgeProgram_ = gl::BuildProgram(console, kEdgeVertex, fragment.c_str(), "edge");
         if (!edgeProgram_) return false;
         uEdgeColor_ = gl::GetUniformLocation(edgeProgram_, "uColor");
+        uEdgeScale_ = gl::GetUniformLocation(edgeProgram_, "uScale");
     }
     for (ShapeProgram& sp : shapePrograms_) {
         auto at = [&](const char* name) { return gl::GetUniformLocation(sp.id, name); };
@@ -433,10 +457,11 @@ bool SceneRenderer::Init(Console& console, int samples) {
         gl::ReadBuffer(GL_NONE);
         return gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     };
-    if (!depthMap(shadowTexture_, shadowFbo_) || !depthMap(stillTexture_, stillFbo_)) {
+    if (!depthMap(shadows_[0].texture, shadows_[0].fbo) ||
+        !depthMap(shadows_[1].texture, shadows_[1].fbo) || !depthMap(stillTexture_, stillFbo_)) {
         console.Log("window: no depth framebuffer on this OpenGL; drawing without shadows");
-        gl::DeleteFramebuffers(1, &shadowFbo_);
-        shadowFbo_ = 0;
+        gl::DeleteFramebuffers(1, &shadows_[0].fbo);
+        shadows_[0].fbo = 0;
     }
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl::BindTexture(GL_TEXTURE_2D, 0);
@@ -587,6 +612,9 @@ void SceneRenderer::DrawShapes(std::size_t slice) {
             stats_.triangles += static_cast<int>(count) * indices / 3;
             ++stats_.drawCalls;
         }
+        // A software rasterizer starts on what is handed over while the rest
+        // of the view is still being sorted into its tiles.
+        if (flushKinds_ && slice == static_cast<std::size_t>(ShapePass::Opaque)) gl::Flush();
     }
 }
 
@@ -624,24 +652,31 @@ glm::mat4 SunViewProj(const CameraView& v, glm::vec3 toSun) {
 
 }  // namespace
 
-void SceneRenderer::UpdateShadowMap(const glm::mat4& lightViewProj, const CasterHashes& casters) {
+void SceneRenderer::UpdateShadowMap(ShadowMap& map, const glm::mat4& lightViewProj,
+                                    const CasterHashes& casters) {
     // Most of the town stands still: its map is drawn again only when a still
     // caster moves, joins or leaves, or the sun's square moves on. Each frame
-    // something moves, the map is copied (a plain copy of the same format,
+    // something moves, that map is copied (a plain copy of the same format,
     // which a software rasterizer does as a memory copy) and the few moving
     // casters are drawn over it.
-    const bool still = !shadowKept_ || casters.still != shadowHashes_.still;
-    const bool moving = still || casters.moving != shadowHashes_.moving;
-    shadowHashes_ = casters;
-    shadowKept_ = true;
-    if (!moving) return;
-    if (still) DrawDepth(stillFbo_, lightViewProj, kStillCasters, true);
-    stats_.stillShadows = stats_.stillShadows || still;
+    const bool still = !stillKept_ || casters.still != stillHash_;
+    if (!still && map.kept && casters.still == map.hashes.still &&
+        casters.moving == map.hashes.moving)
+        return;
+    if (still) {
+        DrawDepth(stillFbo_, lightViewProj, kStillCasters, true);
+        stillHash_ = casters.still;
+        stillKept_ = true;
+        stats_.stillShadows = true;
+    }
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
-    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, map.fbo);
     gl::BlitFramebuffer(0, 0, kShadowSize, kShadowSize, 0, 0, kShadowSize, kShadowSize,
                         GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    DrawDepth(shadowFbo_, lightViewProj, kMovingCasters, false);
+    DrawDepth(map.fbo, lightViewProj, kMovingCasters, false);
+    map.hashes = casters;
+    map.lightViewProj = lightViewProj;
+    map.kept = true;
     gl::BindFramebuffer(GL_FRAMEBUFFER, target_);
 }
 
@@ -784,6 +819,9 @@ void SceneRenderer::DrawPrepared(World& world, glm::ivec2 size) {
     glm::vec4 clear = cam ? cam->clearColor : glm::vec4(0.08f, 0.09f, 0.11f, 1.0f);
     const bool drawing = ready_ && cam && size.x > 0 && size.y > 0;
     if (drawing) clear = glm::vec4(ClearColour(*cam), 1.0f);
+    const glm::ivec2 window = size;
+    if (smoothEdges_)
+        size = glm::max(glm::ivec2(glm::round(glm::vec2(size) * renderScale_)), glm::ivec2(1));
     target_ = drawing ? ViewTarget(size) : 0;
     gl::Disable(GL_SCISSOR_TEST);
     if (!drawing) {
@@ -827,6 +865,7 @@ void SceneRenderer::DrawPrepared(World& world, glm::ivec2 size) {
         DrawView(*c, px, nullptr);
         gl::Disable(GL_SCISSOR_TEST);
     }
+    size = window;
     gl::Viewport(0, 0, size.x, size.y);
     if (target_ != 0 && target_ == edgeFbo_) {
         // Copy the view into the window, smoothing its edges; the UI goes on top.
@@ -836,6 +875,7 @@ void SceneRenderer::DrawPrepared(World& world, glm::ivec2 size) {
         gl::Disable(GL_CULL_FACE);
         gl::UseProgram(edgeProgram_);
         gl::Uniform1i(uEdgeColor_, 0);
+        gl::Uniform1f(uEdgeScale_, static_cast<float>(edgeSize_.x) / static_cast<float>(size.x));
         gl::ActiveTexture(GL_TEXTURE0);
         gl::BindTexture(GL_TEXTURE_2D, edgeColor_);
         gl::BindVertexArray(skyVao_);
@@ -952,9 +992,9 @@ void SceneRenderer::DrawView(const Camera& camera, glm::ivec4 rect, const glm::v
     gl::FrontFace(GL_CW);
     gl::CullFace(GL_BACK);
 
-    const bool shadows = shadowFbo_ != 0 && !cam->orthographic;
-    const glm::mat4 lightViewProj = shadows ? SunViewProj(v, toSun) : glm::mat4(1.0f);
-    const CullVolume sunVolume = CullVolume::FromViewProj(lightViewProj);
+    const bool shadows = shadows_[0].fbo != 0 && !cam->orthographic;
+    const glm::mat4 sunViewProj = shadows ? SunViewProj(v, toSun) : glm::mat4(1.0f);
+    const CullVolume sunVolume = CullVolume::FromViewProj(sunViewProj);
     // projection[1][1] is 1 / tan(half the field of view), or 1 / half the
     // height of an orthographic view: either way px per metre at 1 m.
     const float pixels = 0.5f * static_cast<float>(rect.w) * v.projection[1][1];
@@ -965,12 +1005,25 @@ void SceneRenderer::DrawView(const Camera& camera, glm::ivec4 rect, const glm::v
     CasterHashes casters =
         UploadInstances(CullVolume::FromViewProj(viewProj), detail, shadows ? &sunVolume : nullptr,
                         sunDetail, cam->cullingMask);
-    casters.still = HashWords(casters.still, &lightViewProj[0][0], sizeof lightViewProj);
+    casters.still = HashWords(casters.still, &sunViewProj[0][0], sizeof sunViewProj);
+    // The main view draws one sun's map and reads the other, drawn the frame
+    // before: reading the map just queued would hold GL until it is drawn.
+    // Shadows of what moves trail by a frame. An inset draws the map the main
+    // view has read and reads it at once.
+    const ShadowMap* read = nullptr;
     if (shadows) {
         if (inset) gl::Disable(GL_SCISSOR_TEST);
-        UpdateShadowMap(lightViewProj, casters);
+        ShadowMap& drawn = shadows_[shadowDrawn_];
+        UpdateShadowMap(drawn, sunViewProj, casters);
+        read = &drawn;
+        if (!inset) {
+            const ShadowMap& before = shadows_[1 - shadowDrawn_];
+            if (before.kept) read = &before;
+            shadowDrawn_ = 1 - shadowDrawn_;
+        }
         if (inset) gl::Enable(GL_SCISSOR_TEST);
     }
+    const glm::mat4 lightViewProj = read ? read->lightViewProj : glm::mat4(1.0f);
     if (clearTo) {
         // Cleared only once the sun's map is done: a software rasterizer then
         // clears each tile as it draws it, rather than in a pass of its own.
@@ -998,7 +1051,7 @@ void SceneRenderer::DrawView(const Camera& camera, glm::ivec4 rect, const glm::v
         gl::Uniform4fv(sp.fog, 1, &fog[0]);
     }
     gl::ActiveTexture(GL_TEXTURE0);
-    gl::BindTexture(GL_TEXTURE_2D, shadowTexture_);
+    gl::BindTexture(GL_TEXTURE_2D, read ? read->texture : 0);
 
     gl::Enable(GL_CULL_FACE);
     DrawShapes(static_cast<std::size_t>(ShapePass::Opaque));
@@ -1023,7 +1076,7 @@ void SceneRenderer::DrawView(const Camera& camera, glm::ivec4 rect, const glm::v
     }
 
     gl::DepthMask(GL_FALSE);
-    gl::BindTexture(GL_TEXTURE_2D, shadowTexture_);
+    gl::BindTexture(GL_TEXTURE_2D, read ? read->texture : 0);
     DrawShapes(static_cast<std::size_t>(ShapePass::Blended));
     if (sprites && sprites_.size() > lineVertices_) {
         gl::UseProgram(spriteProgram_);

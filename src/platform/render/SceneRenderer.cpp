@@ -29,6 +29,8 @@ constexpr float kShadowReach = 30.0f;
 // The square moves in steps of this many texels (3.75 m), always keeping
 // at least 27 m of it around the focus.
 constexpr int kShadowStep = 64;
+// Towards the sun.
+const glm::vec3 kToSun = glm::normalize(glm::vec3(0.45f, 0.85f, -0.35f));
 
 // Light is worked out per vertex (the shapes are flat-faced or finely
 // sliced, so it shows no seams) and the fragment shader does only the shadow
@@ -350,6 +352,11 @@ SceneRenderer::~SceneRenderer() {
     gl::DeleteRenderbuffers(1, &edgeDepth_);
 }
 
+glm::ivec2 SceneRenderer::ViewSize(glm::ivec2 window) const {
+    if (!smoothEdges_ || renderScale_ >= 1.0f) return window;
+    return glm::max(glm::ivec2(glm::round(glm::vec2(window) * renderScale_)), glm::ivec2(1));
+}
+
 bool SoftwareRenderer() {
     const GLubyte* name = gl::GetString(GL_RENDERER);
     if (!name) return false;
@@ -544,22 +551,22 @@ std::uint64_t HashWords(std::uint64_t h, const void* data, std::size_t bytes) {
 
 }  // namespace
 
-SceneRenderer::CasterHashes SceneRenderer::UploadInstances(const CullVolume& view,
-                                                           const ShapeDetail& viewDetail,
-                                                           const CullVolume* sun,
-                                                           const ShapeDetail& sunDetail,
-                                                           int layerMask) {
+SceneRenderer::CasterHashes SceneRenderer::StageInstances(const CullVolume& view,
+                                                          const ShapeDetail& viewDetail,
+                                                          const CullVolume* sun,
+                                                          const ShapeDetail& sunDetail,
+                                                          int layerMask) {
     CasterHashes casters{14695981039346656037ull, 14695981039346656037ull};
     for (int k = 0; k < ShapeBatches::kKinds; ++k) {
         const auto kind = static_cast<ShapeKind>(k);
         Mesh& m = meshes_[static_cast<std::size_t>(k)];
-        staging_.clear();
+        m.staged.clear();
         // Moves what the split found into staging, level by level, as slice `slice`.
         auto stage = [&](std::size_t slice) {
             for (std::size_t l = 0; l < levels_.size(); ++l) {
-                m.first[slice][l] = staging_.size();
+                m.first[slice][l] = m.staged.size();
                 m.count[slice][l] = levels_[l].size();
-                staging_.insert(staging_.end(), levels_[l].begin(), levels_[l].end());
+                m.staged.insert(m.staged.end(), levels_[l].begin(), levels_[l].end());
                 levels_[l].clear();
             }
         };
@@ -574,7 +581,7 @@ SceneRenderer::CasterHashes SceneRenderer::UploadInstances(const CullVolume& vie
         const bool casts = sun && kind != ShapeKind::Plane;
         for (const std::size_t slice : {kStillCasters, kMovingCasters}) {
             const Stillness which = slice == kStillCasters ? Stillness::Still : Stillness::Moving;
-            const std::size_t first = staging_.size();
+            const std::size_t first = m.staged.size();
             for (const ShapePass pass : {ShapePass::Opaque, ShapePass::TwoSided}) {
                 if (casts)
                     batches_.AppendVisible(kind, pass, *sun, sunDetail, levels_, layerMask, which);
@@ -583,13 +590,18 @@ SceneRenderer::CasterHashes SceneRenderer::UploadInstances(const CullVolume& vie
             std::uint64_t& h = slice == kStillCasters ? casters.still : casters.moving;
             h = HashWords(h, &m.count[slice], sizeof m.count[slice]);
             h = HashWords(h, &m.count[slice + 1], sizeof m.count[slice + 1]);
-            h = HashWords(h, staging_.data() + first,
-                          (staging_.size() - first) * sizeof(ShapeInstance));
+            h = HashWords(h, m.staged.data() + first,
+                          (m.staged.size() - first) * sizeof(ShapeInstance));
         }
-        if (staging_.empty()) continue;
-        Upload(m.instances, m.capacity, staging_.data(), staging_.size() * sizeof(ShapeInstance));
     }
     return casters;
+}
+
+void SceneRenderer::UploadStaged() {
+    for (Mesh& m : meshes_)
+        if (!m.staged.empty())
+            Upload(m.instances, m.capacity, m.staged.data(),
+                   m.staged.size() * sizeof(ShapeInstance));
 }
 
 void SceneRenderer::DrawShapes(std::size_t slice) {
@@ -799,12 +811,16 @@ glm::vec3 ClearColour(const Camera& c) {
 void SceneRenderer::Prepare(World& world, glm::ivec2 size) {
     stats_ = {};
     prepared_ = true;
+    mainStaged_ = nullptr;
     sprites_.clear();
     lineVertices_ = 0;
     Camera* cam = Camera::main(world);
     if (!ready_ || !cam || size.x <= 0 || size.y <= 0) return;
     batches_.Collect(world.FindSystem<ShapeSet>());
-    BuildSprites(world, ViewOf(*cam, static_cast<float>(size.x) / static_cast<float>(size.y)));
+    const glm::ivec2 view = ViewSize(size);
+    main_ = StageView(*cam, view);
+    mainStaged_ = cam;
+    BuildSprites(world, main_.v);
 }
 
 void SceneRenderer::Draw(World& world, glm::ivec2 size) {
@@ -820,8 +836,7 @@ void SceneRenderer::DrawPrepared(World& world, glm::ivec2 size) {
     const bool drawing = ready_ && cam && size.x > 0 && size.y > 0;
     if (drawing) clear = glm::vec4(ClearColour(*cam), 1.0f);
     const glm::ivec2 window = size;
-    if (smoothEdges_)
-        size = glm::max(glm::ivec2(glm::round(glm::vec2(size) * renderScale_)), glm::ivec2(1));
+    size = ViewSize(size);
     target_ = drawing ? ViewTarget(size) : 0;
     gl::Disable(GL_SCISSOR_TEST);
     if (!drawing) {
@@ -967,18 +982,42 @@ void SceneRenderer::ClearTo(glm::vec4 colour) {
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+SceneRenderer::StagedView SceneRenderer::StageView(const Camera& camera, glm::ivec2 size) {
+    StagedView sv;
+    sv.v = ViewOf(camera, static_cast<float>(size.x) / static_cast<float>(size.y));
+    sv.viewProj = sv.v.projection * sv.v.view;
+    sv.shadows = shadows_[0].fbo != 0 && !camera.orthographic;
+    sv.sunViewProj = sv.shadows ? SunViewProj(sv.v, kToSun) : glm::mat4(1.0f);
+    const CullVolume sunVolume = CullVolume::FromViewProj(sv.sunViewProj);
+    // projection[1][1] is 1 / tan(half the field of view), or 1 / half the
+    // height of an orthographic view: either way px per metre at 1 m.
+    const float pixels = 0.5f * static_cast<float>(size.y) * sv.v.projection[1][1];
+    const ShapeDetail detail = camera.orthographic ? ShapeDetail::Orthographic(pixels)
+                                                   : ShapeDetail::Perspective(sv.v.eye, pixels);
+    const ShapeDetail sunDetail =
+        ShapeDetail::Orthographic(static_cast<float>(kShadowSize) / (2.0f * kShadowReach));
+    sv.casters = StageInstances(CullVolume::FromViewProj(sv.viewProj), detail,
+                                sv.shadows ? &sunVolume : nullptr, sunDetail, camera.cullingMask);
+    sv.casters.still = HashWords(sv.casters.still, &sv.sunViewProj[0][0], sizeof sv.sunViewProj);
+    return sv;
+}
+
 void SceneRenderer::DrawView(const Camera& camera, glm::ivec4 rect, const glm::vec4* clearTo) {
     const bool inset = clearTo == nullptr;
     const Camera* cam = &camera;
     const glm::vec4 clear = cam->clearColor;
-    CameraView v = ViewOf(*cam, static_cast<float>(rect.z) / static_cast<float>(rect.w));
-    glm::mat4 viewProj = v.projection * v.view;
+    // The main view was staged when the frame was prepared.
+    if (mainStaged_ != cam || inset) main_ = StageView(*cam, {rect.z, rect.w});
+    mainStaged_ = nullptr;
+    const StagedView& sv = main_;
+    const CameraView& v = sv.v;
+    const glm::mat4& viewProj = sv.viewProj;
 
     // The camera's clear colour is the horizon; the sky deepens above it and
     // the fog fades distant shapes into the same colour.
     const glm::vec3 horizon(clear);
     const glm::vec3 zenith = glm::mix(horizon, glm::vec3(0.22f, 0.42f, 0.80f), 0.55f) * 0.9f;
-    const glm::vec3 toSun = glm::normalize(glm::vec3(0.45f, 0.85f, -0.35f));
+    const glm::vec3 toSun = kToSun;
     const glm::vec3 skyLight = glm::mix(glm::vec3(0.42f, 0.48f, 0.58f), horizon, 0.3f);
     const glm::vec3 groundLight(0.30f, 0.27f, 0.22f);
     const glm::vec3 sunLight(0.85f, 0.80f, 0.70f);
@@ -992,20 +1031,8 @@ void SceneRenderer::DrawView(const Camera& camera, glm::ivec4 rect, const glm::v
     gl::FrontFace(GL_CW);
     gl::CullFace(GL_BACK);
 
-    const bool shadows = shadows_[0].fbo != 0 && !cam->orthographic;
-    const glm::mat4 sunViewProj = shadows ? SunViewProj(v, toSun) : glm::mat4(1.0f);
-    const CullVolume sunVolume = CullVolume::FromViewProj(sunViewProj);
-    // projection[1][1] is 1 / tan(half the field of view), or 1 / half the
-    // height of an orthographic view: either way px per metre at 1 m.
-    const float pixels = 0.5f * static_cast<float>(rect.w) * v.projection[1][1];
-    const ShapeDetail detail = cam->orthographic ? ShapeDetail::Orthographic(pixels)
-                                                 : ShapeDetail::Perspective(v.eye, pixels);
-    const ShapeDetail sunDetail =
-        ShapeDetail::Orthographic(static_cast<float>(kShadowSize) / (2.0f * kShadowReach));
-    CasterHashes casters =
-        UploadInstances(CullVolume::FromViewProj(viewProj), detail, shadows ? &sunVolume : nullptr,
-                        sunDetail, cam->cullingMask);
-    casters.still = HashWords(casters.still, &sunViewProj[0][0], sizeof sunViewProj);
+    const bool shadows = sv.shadows;
+    UploadStaged();
     // The main view draws one sun's map and reads the other, drawn the frame
     // before: reading the map just queued would hold GL until it is drawn.
     // Shadows of what moves trail by a frame. An inset draws the map the main
@@ -1014,7 +1041,7 @@ void SceneRenderer::DrawView(const Camera& camera, glm::ivec4 rect, const glm::v
     if (shadows) {
         if (inset) gl::Disable(GL_SCISSOR_TEST);
         ShadowMap& drawn = shadows_[shadowDrawn_];
-        UpdateShadowMap(drawn, sunViewProj, casters);
+        UpdateShadowMap(drawn, sv.sunViewProj, sv.casters);
         read = &drawn;
         if (!inset) {
             const ShadowMap& before = shadows_[1 - shadowDrawn_];

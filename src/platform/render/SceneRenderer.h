@@ -86,7 +86,8 @@ class SceneRenderer {
     struct Mesh {
         std::array<Level, kLevels> levels{};  // only the first for shapes without slices
         unsigned instances = 0;
-        std::size_t capacity = 0;  // bytes of the instance buffer
+        std::size_t capacity = 0;           // bytes of the instance buffer
+        std::vector<ShapeInstance> staged;  // this view's instances, slice after slice
         // Each slice's first instance and count by level: the passes, then the
         // still casters (closed, mirrored) and the moving ones.
         Slices first{}, count{};
@@ -108,9 +109,21 @@ class SceneRenderer {
     // (nullptr) is cleared by the caller.
     void DrawView(const Camera& camera, glm::ivec4 rect, const glm::vec4* clearTo);
     void ClearTo(glm::vec4 colour);  // colour and depth of the bound framebuffer
-    CasterHashes UploadInstances(const CullVolume& view, const ShapeDetail& viewDetail,
-                                 const CullVolume* sun, const ShapeDetail& sunDetail,
-                                 int layerMask);
+    // Sorts the shapes a view and the sun see into each mesh's staged slices.
+    CasterHashes StageInstances(const CullVolume& view, const ShapeDetail& viewDetail,
+                                const CullVolume* sun, const ShapeDetail& sunDetail, int layerMask);
+    void UploadStaged();
+    // A camera's view on `size` px with its shapes staged: the part of
+    // drawing it that needs no GL.
+    struct StagedView {
+        CameraView v;
+        glm::mat4 viewProj{1.0f}, sunViewProj{1.0f};
+        bool shadows = false;
+        CasterHashes casters;
+    };
+    StagedView StageView(const Camera& camera, glm::ivec2 size);
+    // The 3D view's size for a window of `window` px.
+    glm::ivec2 ViewSize(glm::ivec2 window) const;
     void BindInstances(const Mesh& m, int level, std::size_t first);
     void DrawShapes(std::size_t slice);  // a pass (ShapePass as a number) or a casters slice
     struct ShadowMap {                   // a depth map from the sun
@@ -165,15 +178,16 @@ class SceneRenderer {
     bool stillKept_ = false;
     std::array<Mesh, ShapeBatches::kKinds> meshes_{};
     ShapeBatches batches_;
-    std::vector<ShapeInstance> staging_;  // one kind's passes back to back
-    ShapeBatches::Levels levels_;         // one pass split by level, before staging
+    ShapeBatches::Levels levels_;  // one pass split by level, before staging
     unsigned spriteVao_ = 0, spriteBuffer_ = 0;
     std::size_t spriteCapacity_ = 0;
     std::vector<SpriteVertex> sprites_;
-    std::size_t lineVertices_ = 0;  // sprites_ starts with the lines
-    bool prepared_ = false;         // Prepare came since the last Draw
-    SceneStats stats_;              // of the frame being drawn
-    SceneStats shown_;              // of the last one drawn
+    std::size_t lineVertices_ = 0;        // sprites_ starts with the lines
+    bool prepared_ = false;               // Prepare came since the last Draw
+    StagedView main_;                     // the last view staged
+    const Camera* mainStaged_ = nullptr;  // whose view main_ holds, staged by Prepare
+    SceneStats stats_;                    // of the frame being drawn
+    SceneStats shown_;                    // of the last one drawn
 };
 
 }  // namespace dog

@@ -42,11 +42,10 @@ struct PairAdder : btDbvt::ICollide {
     }
 };
 
-// A query reads the Bullet objects of the movers it finds: their poses are
-// written first (Impl::Settle).
+// A query reads the Bullet objects of the movers it finds: a stale one's
+// pose is written first (Impl::Flush).
 struct RayTester : btDbvt::ICollide {
     btBroadphaseRayCallback* cb = nullptr;
-    Impl* impl = nullptr;
     void Process(const btDbvtNode* leaf) override {
         auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
         if (proxy->m_collisionFilterGroup & kStaleGroup)
@@ -57,7 +56,6 @@ struct RayTester : btDbvt::ICollide {
 
 struct AabbTester : btDbvt::ICollide {
     btBroadphaseAabbCallback* cb = nullptr;
-    Impl* impl = nullptr;
     void Process(const btDbvtNode* leaf) override {
         auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
         if (proxy->m_collisionFilterGroup & kStaleGroup)
@@ -252,7 +250,6 @@ void Broadphase::rayTest(const btVector3& from, const btVector3& to,
     btDbvtBroadphase::rayTest(from, to, callback, aabbMin, aabbMax);
     RayTester tester;
     tester.cb = &callback;
-    tester.impl = impl;
     for (btDbvt* tree : {&movers, &moverVolumes})
         tree->rayTestInternal(tree->m_root, from, to, callback.m_rayDirectionInverse,
                               callback.m_signs, callback.m_lambda_max, aabbMin, aabbMax, rayStack_,
@@ -264,7 +261,6 @@ void Broadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
     btDbvtBroadphase::aabbTest(aabbMin, aabbMax, callback);
     AabbTester tester;
     tester.cb = &callback;
-    tester.impl = impl;
     const btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
     movers.collideTV(movers.m_root, bounds, tester);
     moverVolumes.collideTV(moverVolumes.m_root, bounds, tester);

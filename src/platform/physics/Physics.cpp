@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <typeinfo>
 
 #include "platform/engine/SceneObject.h"
@@ -308,6 +309,42 @@ void SwapRemove(btAlignedObjectArray<T*>& a, int i, void (btCollisionObject::*se
 }
 }  // namespace
 
+DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                             btConstraintSolver* solver, btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+    // Bullet made and owns its own; it frees ours the same way.
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+    m_islandManager = new (btAlignedAlloc(sizeof(IslandManager), 16)) IslandManager();
+}
+
+// What Bullet's does (tags for simulated objects, then a union of every
+// pair whose two objects both join islands), with volume pairs skipped first.
+void IslandManager::updateActivationState(btCollisionWorld* world, btDispatcher*) {
+    btCollisionObjectArray& objects = world->getCollisionObjectArray();
+    int index = 0;
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* o = objects[i];
+        if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+        o->setCompanionId(-1);
+        o->setHitFraction(btScalar(1.));
+    }
+    initUnionFind(index);
+    btOverlappingPairCache* cache = world->getPairCache();
+    const int n = cache->getNumOverlappingPairs();
+    if (n == 0) return;
+    const btBroadphasePair* pairs = cache->getOverlappingPairArrayPtr();
+    for (int k = 0; k < n; ++k) {
+        const btBroadphaseProxy* p0 = pairs[k].m_pProxy0;
+        const btBroadphaseProxy* p1 = pairs[k].m_pProxy1;
+        if ((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & kVolumeGroup) continue;
+        auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        if (a && a->mergesSimulationIslands() && b && b->mergesSimulationIslands())
+            getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
+    }
+}
+
 void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
     btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
     int last = m_nonStaticRigidBodies.size() - 1;
@@ -421,7 +458,6 @@ Impl::Impl(World& w)
     filter.impl = this;
     pairs.impl = this;
     dynamics.impl = this;
-    broadphase.impl = this;
     dynamics.getPairCache()->setOverlapFilterCallback(&filter);
     dispatcher.setNearCallback(&NearCallback);
     dynamics.setGravity(ToBt(gravity));

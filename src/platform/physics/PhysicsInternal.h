@@ -5,6 +5,7 @@
 // or trigger collider alone, a body with its solid colliders, a character
 // controller), split into per-step HotEntry and rarely touched ColdEntry ·
 // collider and body records · Impl.
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -204,10 +205,19 @@ class PairCache : public btHashedOverlappingPairCache {
 // Bullet's world, but a sleeping body skips the motion prediction (it has no
 // velocity to predict with) and a body leaves in constant time (its slot in
 // the body list is kept in its second user index).
+// Bullet's islands, but the union over the step's pairs turns away a pair
+// with a volume from its proxies alone (a volume never joins an island), so
+// the walkers' thousands of volume pairs cost no read of their objects.
+class IslandManager : public btSimulationIslandManager {
+  public:
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
+};
+
 class DynamicsWorld : public btDiscreteDynamicsWorld {
   public:
     using btDiscreteDynamicsWorld::addRigidBody;
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                  btConstraintSolver* solver, btCollisionConfiguration* config);
     void addRigidBody(btRigidBody* body, int group, int mask) override;
     void removeRigidBody(btRigidBody* body) override;
     // Out of (and back into) the per-step object and body lists, in constant
@@ -274,9 +284,8 @@ class Broadphase : public btDbvtBroadphase {
     // Every tree, Bullet's and the movers', for a volume.
     void CollideAll(const btDbvtVolume& volume, btDbvt::ICollide& policy);
 
-    Impl* impl = nullptr;  // queries settle the stale movers they visit
-    btDbvt movers;         // solid ones: kinematic bodies and controllers
-    btDbvt moverVolumes;   // volumes that follow a body
+    btDbvt movers;        // solid ones: kinematic bodies and controllers
+    btDbvt moverVolumes;  // volumes that follow a body
 
   private:
     btDbvt& TreeOf(const btDbvtProxy* p);

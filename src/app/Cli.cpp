@@ -42,6 +42,7 @@ struct WindowArgs {
     double after = 3.0;
     int benchFrames = 0;
     int msaa = -1;  // the window chooses
+    float renderScale = 1.0f;
     int width = 1280, height = 720;
     std::string start = "Firstloading";
     std::string store;
@@ -91,6 +92,7 @@ int PlayInWindow(const WindowArgs& a, std::ostream& err) {
     w.afterSeconds = a.after;
     w.benchFrames = a.benchFrames;
     w.msaa = a.msaa;
+    w.renderScale = a.renderScale;
     w.width = a.width;
     w.height = a.height;
     auto add = [&](const std::vector<std::string>& list, WindowAction::Kind kind) {
@@ -198,6 +200,10 @@ int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
                    "Multisampling samples per pixel (0 = none; default 4, or on software OpenGL "
                    "an edge-smoothing pass)")
         ->check(CLI::Range(0, 16));
+    app.add_option("--render-scale", window.renderScale,
+                   "Draw the 3D view at this fraction of the window's size each way and stretch "
+                   "it to the window (default 1)")
+        ->check(CLI::Range(0.25, 1.0));
     app.add_option("--width", window.width, "Window width (px)")->check(CLI::Range(64, 8192));
     app.add_option("--height", window.height, "Window height (px)")->check(CLI::Range(64, 8192));
     app.add_option("--start", window.start, "Scene to boot into (default: Firstloading)");

@@ -68,6 +68,7 @@ class Console;
     X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced, glDrawElementsInstanced) \
     X(PFNGLDRAWELEMENTSBASEVERTEXPROC, DrawElementsBaseVertex, glDrawElementsBaseVertex) \
     X(PFNGLFINISHPROC, Finish, glFinish)                                      \
+    X(PFNGLFLUSHPROC, Flush, glFlush)                                         \
     X(PFNGLSCISSORPROC, Scissor, glScissor)                                      \
     X(PFNGLGENTEXTURESPROC, GenTextures, glGenTextures)                       \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures, glDeleteTextures)              \

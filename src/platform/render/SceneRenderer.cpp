@@ -29,6 +29,8 @@ constexpr float kShadowReach = 30.0f;
 // The square moves in steps of this many texels (3.75 m), always keeping
 // at least 27 m of it around the focus.
 constexpr int kShadowStep = 64;
+// Towards the sun.
+const glm::vec3 kToSun = glm::normalize(glm::vec3(0.45f, 0.85f, -0.35f));
 
 // Light is worked out per vertex (the shapes are flat-faced or finely
 // sliced, so it shows no seams) and the fragment shader does only the shadow
@@ -205,13 +207,22 @@ void main() {
 }
 )glsl";
 
-const char* kEdgeFragment = R"glsl(#version 330 core
+// A view drawn smaller than the window (SCALED) is stretched to it here: the
+// pixel itself is filtered from the view, its neighbours are the view's
+// texels around it.
+const char* kEdgeFragment = R"glsl(
 uniform sampler2D uColor;
+uniform float uScale;  // view texels a window pixel
 out vec4 oColor;
 void main() {
-    ivec2 at = ivec2(gl_FragCoord.xy);
+    vec2 p = gl_FragCoord.xy * uScale;
+    ivec2 at = ivec2(p);
     ivec2 last = textureSize(uColor, 0) - 1;
+#ifdef SCALED
+    vec4 m = texture(uColor, p / vec2(textureSize(uColor, 0)));
+#else
     vec4 m = texelFetch(uColor, at, 0);
+#endif
     vec4 n = texelFetch(uColor, ivec2(at.x, min(at.y + 1, last.y)), 0);
     vec4 s = texelFetch(uColor, ivec2(at.x, max(at.y - 1, 0)), 0);
     vec4 e = texelFetch(uColor, ivec2(min(at.x + 1, last.x), at.y), 0);
@@ -322,8 +333,10 @@ SceneRenderer::~SceneRenderer() {
     gl::DeleteVertexArrays(1, &spriteVao_);
     gl::DeleteVertexArrays(1, &skyVao_);
     gl::DeleteBuffers(1, &spriteBuffer_);
-    gl::DeleteFramebuffers(1, &shadowFbo_);
-    gl::DeleteTextures(1, &shadowTexture_);
+    for (ShadowMap& map : shadows_) {
+        gl::DeleteFramebuffers(1, &map.fbo);
+        gl::DeleteTextures(1, &map.texture);
+    }
     gl::DeleteFramebuffers(1, &stillFbo_);
     gl::DeleteTextures(1, &stillTexture_);
     gl::DeleteFramebuffers(1, &msaaFbo_);
@@ -339,6 +352,11 @@ SceneRenderer::~SceneRenderer() {
     gl::DeleteRenderbuffers(1, &edgeDepth_);
 }
 
+glm::ivec2 SceneRenderer::ViewSize(glm::ivec2 window) const {
+    if (!smoothEdges_ || renderScale_ >= 1.0f) return window;
+    return glm::max(glm::ivec2(glm::round(glm::vec2(window) * renderScale_)), glm::ivec2(1));
+}
+
 bool SoftwareRenderer() {
     const GLubyte* name = gl::GetString(GL_RENDERER);
     if (!name) return false;
@@ -348,9 +366,18 @@ bool SoftwareRenderer() {
     return false;
 }
 
-bool SceneRenderer::Init(Console& console, int samples) {
+bool SceneRenderer::Init(Console& console, int samples, float renderScale) {
     console_ = &console;
-    if (samples < 0) {
+    flushKinds_ = SoftwareRenderer();
+    renderScale_ = std::clamp(renderScale, 0.25f, 1.0f);
+    if (renderScale_ < 1.0f) {
+        // Drawn smaller, the view is stretched to the window by the smoothing pass.
+        smoothEdges_ = true;
+        samples = 0;
+        console.Logf(
+            "window: the 3D view draws at {:.0f}% of the window's size and is stretched to it",
+            renderScale_ * 100.0f);
+    } else if (samples < 0) {
         // Multisampling where the GPU does it; a software rasterizer pays a
         // second frame's worth of CPU for it, so smooth the edges instead.
         smoothEdges_ = SoftwareRenderer();
@@ -382,9 +409,13 @@ bool SceneRenderer::Init(Console& console, int samples) {
     skyProgram_ = gl::BuildProgram(console, kSkyVertex, kSkyFragment, "sky");
     if (!spriteProgram_ || !shadowProgram_ || !skyProgram_) return false;
     if (smoothEdges_) {
-        edgeProgram_ = gl::BuildProgram(console, kEdgeVertex, kEdgeFragment, "edge");
+        const std::string fragment = std::string("#version 330 core\n") +
+                                     (renderScale_ < 1.0f ? "#define SCALED\n" : "") +
+                                     kEdgeFragment;
+        edgeProgram_ = gl::BuildProgram(console, kEdgeVertex, fragment.c_str(), "edge");
         if (!edgeProgram_) return false;
         uEdgeColor_ = gl::GetUniformLocation(edgeProgram_, "uColor");
+        uEdgeScale_ = gl::GetUniformLocation(edgeProgram_, "uScale");
     }
     for (ShapeProgram& sp : shapePrograms_) {
         auto at = [&](const char* name) { return gl::GetUniformLocation(sp.id, name); };
@@ -433,10 +464,11 @@ bool SceneRenderer::Init(Console& console, int samples) {
         gl::ReadBuffer(GL_NONE);
         return gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     };
-    if (!depthMap(shadowTexture_, shadowFbo_) || !depthMap(stillTexture_, stillFbo_)) {
+    if (!depthMap(shadows_[0].texture, shadows_[0].fbo) ||
+        !depthMap(shadows_[1].texture, shadows_[1].fbo) || !depthMap(stillTexture_, stillFbo_)) {
         console.Log("window: no depth framebuffer on this OpenGL; drawing without shadows");
-        gl::DeleteFramebuffers(1, &shadowFbo_);
-        shadowFbo_ = 0;
+        gl::DeleteFramebuffers(1, &shadows_[0].fbo);
+        shadows_[0].fbo = 0;
     }
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl::BindTexture(GL_TEXTURE_2D, 0);
@@ -519,22 +551,22 @@ std::uint64_t HashWords(std::uint64_t h, const void* data, std::size_t bytes) {
 
 }  // namespace
 
-SceneRenderer::CasterHashes SceneRenderer::UploadInstances(const CullVolume& view,
-                                                           const ShapeDetail& viewDetail,
-                                                           const CullVolume* sun,
-                                                           const ShapeDetail& sunDetail,
-                                                           int layerMask) {
+SceneRenderer::CasterHashes SceneRenderer::StageInstances(const CullVolume& view,
+                                                          const ShapeDetail& viewDetail,
+                                                          const CullVolume* sun,
+                                                          const ShapeDetail& sunDetail,
+                                                          int layerMask) {
     CasterHashes casters{14695981039346656037ull, 14695981039346656037ull};
     for (int k = 0; k < ShapeBatches::kKinds; ++k) {
         const auto kind = static_cast<ShapeKind>(k);
         Mesh& m = meshes_[static_cast<std::size_t>(k)];
-        staging_.clear();
+        m.staged.clear();
         // Moves what the split found into staging, level by level, as slice `slice`.
         auto stage = [&](std::size_t slice) {
             for (std::size_t l = 0; l < levels_.size(); ++l) {
-                m.first[slice][l] = staging_.size();
+                m.first[slice][l] = m.staged.size();
                 m.count[slice][l] = levels_[l].size();
-                staging_.insert(staging_.end(), levels_[l].begin(), levels_[l].end());
+                m.staged.insert(m.staged.end(), levels_[l].begin(), levels_[l].end());
                 levels_[l].clear();
             }
         };
@@ -549,7 +581,7 @@ SceneRenderer::CasterHashes SceneRenderer::UploadInstances(const CullVolume& vie
         const bool casts = sun && kind != ShapeKind::Plane;
         for (const std::size_t slice : {kStillCasters, kMovingCasters}) {
             const Stillness which = slice == kStillCasters ? Stillness::Still : Stillness::Moving;
-            const std::size_t first = staging_.size();
+            const std::size_t first = m.staged.size();
             for (const ShapePass pass : {ShapePass::Opaque, ShapePass::TwoSided}) {
                 if (casts)
                     batches_.AppendVisible(kind, pass, *sun, sunDetail, levels_, layerMask, which);
@@ -558,13 +590,18 @@ SceneRenderer::CasterHashes SceneRenderer::UploadInstances(const CullVolume& vie
             std::uint64_t& h = slice == kStillCasters ? casters.still : casters.moving;
             h = HashWords(h, &m.count[slice], sizeof m.count[slice]);
             h = HashWords(h, &m.count[slice + 1], sizeof m.count[slice + 1]);
-            h = HashWords(h, staging_.data() + first,
-                          (staging_.size() - first) * sizeof(ShapeInstance));
+            h = HashWords(h, m.staged.data() + first,
+                          (m.staged.size() - first) * sizeof(ShapeInstance));
         }
-        if (staging_.empty()) continue;
-        Upload(m.instances, m.capacity, staging_.data(), staging_.size() * sizeof(ShapeInstance));
     }
     return casters;
+}
+
+void SceneRenderer::UploadStaged() {
+    for (Mesh& m : meshes_)
+        if (!m.staged.empty())
+            Upload(m.instances, m.capacity, m.staged.data(),
+                   m.staged.size() * sizeof(ShapeInstance));
 }
 
 void SceneRenderer::DrawShapes(std::size_t slice) {
@@ -587,6 +624,9 @@ void SceneRenderer::DrawShapes(std::size_t slice) {
             stats_.triangles += static_cast<int>(count) * indices / 3;
             ++stats_.drawCalls;
         }
+        // A software rasterizer starts on what is handed over while the rest
+        // of the view is still being sorted into its tiles.
+        if (flushKinds_ && slice == static_cast<std::size_t>(ShapePass::Opaque)) gl::Flush();
     }
 }
 
@@ -624,24 +664,31 @@ glm::mat4 SunViewProj(const CameraView& v, glm::vec3 toSun) {
 
 }  // namespace
 
-void SceneRenderer::UpdateShadowMap(const glm::mat4& lightViewProj, const CasterHashes& casters) {
+void SceneRenderer::UpdateShadowMap(ShadowMap& map, const glm::mat4& lightViewProj,
+                                    const CasterHashes& casters) {
     // Most of the town stands still: its map is drawn again only when a still
     // caster moves, joins or leaves, or the sun's square moves on. Each frame
-    // something moves, the map is copied (a plain copy of the same format,
+    // something moves, that map is copied (a plain copy of the same format,
     // which a software rasterizer does as a memory copy) and the few moving
     // casters are drawn over it.
-    const bool still = !shadowKept_ || casters.still != shadowHashes_.still;
-    const bool moving = still || casters.moving != shadowHashes_.moving;
-    shadowHashes_ = casters;
-    shadowKept_ = true;
-    if (!moving) return;
-    if (still) DrawDepth(stillFbo_, lightViewProj, kStillCasters, true);
-    stats_.stillShadows = stats_.stillShadows || still;
+    const bool still = !stillKept_ || casters.still != stillHash_;
+    if (!still && map.kept && casters.still == map.hashes.still &&
+        casters.moving == map.hashes.moving)
+        return;
+    if (still) {
+        DrawDepth(stillFbo_, lightViewProj, kStillCasters, true);
+        stillHash_ = casters.still;
+        stillKept_ = true;
+        stats_.stillShadows = true;
+    }
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
-    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, map.fbo);
     gl::BlitFramebuffer(0, 0, kShadowSize, kShadowSize, 0, 0, kShadowSize, kShadowSize,
                         GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    DrawDepth(shadowFbo_, lightViewProj, kMovingCasters, false);
+    DrawDepth(map.fbo, lightViewProj, kMovingCasters, false);
+    map.hashes = casters;
+    map.lightViewProj = lightViewProj;
+    map.kept = true;
     gl::BindFramebuffer(GL_FRAMEBUFFER, target_);
 }
 
@@ -764,12 +811,16 @@ glm::vec3 ClearColour(const Camera& c) {
 void SceneRenderer::Prepare(World& world, glm::ivec2 size) {
     stats_ = {};
     prepared_ = true;
+    mainStaged_ = nullptr;
     sprites_.clear();
     lineVertices_ = 0;
     Camera* cam = Camera::main(world);
     if (!ready_ || !cam || size.x <= 0 || size.y <= 0) return;
     batches_.Collect(world.FindSystem<ShapeSet>());
-    BuildSprites(world, ViewOf(*cam, static_cast<float>(size.x) / static_cast<float>(size.y)));
+    const glm::ivec2 view = ViewSize(size);
+    main_ = StageView(*cam, view);
+    mainStaged_ = cam;
+    BuildSprites(world, main_.v);
 }
 
 void SceneRenderer::Draw(World& world, glm::ivec2 size) {
@@ -784,6 +835,8 @@ void SceneRenderer::DrawPrepared(World& world, glm::ivec2 size) {
     glm::vec4 clear = cam ? cam->clearColor : glm::vec4(0.08f, 0.09f, 0.11f, 1.0f);
     const bool drawing = ready_ && cam && size.x > 0 && size.y > 0;
     if (drawing) clear = glm::vec4(ClearColour(*cam), 1.0f);
+    const glm::ivec2 window = size;
+    size = ViewSize(size);
     target_ = drawing ? ViewTarget(size) : 0;
     gl::Disable(GL_SCISSOR_TEST);
     if (!drawing) {
@@ -827,6 +880,7 @@ void SceneRenderer::DrawPrepared(World& world, glm::ivec2 size) {
         DrawView(*c, px, nullptr);
         gl::Disable(GL_SCISSOR_TEST);
     }
+    size = window;
     gl::Viewport(0, 0, size.x, size.y);
     if (target_ != 0 && target_ == edgeFbo_) {
         // Copy the view into the window, smoothing its edges; the UI goes on top.
@@ -836,6 +890,7 @@ void SceneRenderer::DrawPrepared(World& world, glm::ivec2 size) {
         gl::Disable(GL_CULL_FACE);
         gl::UseProgram(edgeProgram_);
         gl::Uniform1i(uEdgeColor_, 0);
+        gl::Uniform1f(uEdgeScale_, static_cast<float>(edgeSize_.x) / static_cast<float>(size.x));
         gl::ActiveTexture(GL_TEXTURE0);
         gl::BindTexture(GL_TEXTURE_2D, edgeColor_);
         gl::BindVertexArray(skyVao_);
@@ -927,18 +982,42 @@ void SceneRenderer::ClearTo(glm::vec4 colour) {
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+SceneRenderer::StagedView SceneRenderer::StageView(const Camera& camera, glm::ivec2 size) {
+    StagedView sv;
+    sv.v = ViewOf(camera, static_cast<float>(size.x) / static_cast<float>(size.y));
+    sv.viewProj = sv.v.projection * sv.v.view;
+    sv.shadows = shadows_[0].fbo != 0 && !camera.orthographic;
+    sv.sunViewProj = sv.shadows ? SunViewProj(sv.v, kToSun) : glm::mat4(1.0f);
+    const CullVolume sunVolume = CullVolume::FromViewProj(sv.sunViewProj);
+    // projection[1][1] is 1 / tan(half the field of view), or 1 / half the
+    // height of an orthographic view: either way px per metre at 1 m.
+    const float pixels = 0.5f * static_cast<float>(size.y) * sv.v.projection[1][1];
+    const ShapeDetail detail = camera.orthographic ? ShapeDetail::Orthographic(pixels)
+                                                   : ShapeDetail::Perspective(sv.v.eye, pixels);
+    const ShapeDetail sunDetail =
+        ShapeDetail::Orthographic(static_cast<float>(kShadowSize) / (2.0f * kShadowReach));
+    sv.casters = StageInstances(CullVolume::FromViewProj(sv.viewProj), detail,
+                                sv.shadows ? &sunVolume : nullptr, sunDetail, camera.cullingMask);
+    sv.casters.still = HashWords(sv.casters.still, &sv.sunViewProj[0][0], sizeof sv.sunViewProj);
+    return sv;
+}
+
 void SceneRenderer::DrawView(const Camera& camera, glm::ivec4 rect, const glm::vec4* clearTo) {
     const bool inset = clearTo == nullptr;
     const Camera* cam = &camera;
     const glm::vec4 clear = cam->clearColor;
-    CameraView v = ViewOf(*cam, static_cast<float>(rect.z) / static_cast<float>(rect.w));
-    glm::mat4 viewProj = v.projection * v.view;
+    // The main view was staged when the frame was prepared.
+    if (mainStaged_ != cam || inset) main_ = StageView(*cam, {rect.z, rect.w});
+    mainStaged_ = nullptr;
+    const StagedView& sv = main_;
+    const CameraView& v = sv.v;
+    const glm::mat4& viewProj = sv.viewProj;
 
     // The camera's clear colour is the horizon; the sky deepens above it and
     // the fog fades distant shapes into the same colour.
     const glm::vec3 horizon(clear);
     const glm::vec3 zenith = glm::mix(horizon, glm::vec3(0.22f, 0.42f, 0.80f), 0.55f) * 0.9f;
-    const glm::vec3 toSun = glm::normalize(glm::vec3(0.45f, 0.85f, -0.35f));
+    const glm::vec3 toSun = kToSun;
     const glm::vec3 skyLight = glm::mix(glm::vec3(0.42f, 0.48f, 0.58f), horizon, 0.3f);
     const glm::vec3 groundLight(0.30f, 0.27f, 0.22f);
     const glm::vec3 sunLight(0.85f, 0.80f, 0.70f);
@@ -952,25 +1031,26 @@ void SceneRenderer::DrawView(const Camera& camera, glm::ivec4 rect, const glm::v
     gl::FrontFace(GL_CW);
     gl::CullFace(GL_BACK);
 
-    const bool shadows = shadowFbo_ != 0 && !cam->orthographic;
-    const glm::mat4 lightViewProj = shadows ? SunViewProj(v, toSun) : glm::mat4(1.0f);
-    const CullVolume sunVolume = CullVolume::FromViewProj(lightViewProj);
-    // projection[1][1] is 1 / tan(half the field of view), or 1 / half the
-    // height of an orthographic view: either way px per metre at 1 m.
-    const float pixels = 0.5f * static_cast<float>(rect.w) * v.projection[1][1];
-    const ShapeDetail detail = cam->orthographic ? ShapeDetail::Orthographic(pixels)
-                                                 : ShapeDetail::Perspective(v.eye, pixels);
-    const ShapeDetail sunDetail =
-        ShapeDetail::Orthographic(static_cast<float>(kShadowSize) / (2.0f * kShadowReach));
-    CasterHashes casters =
-        UploadInstances(CullVolume::FromViewProj(viewProj), detail, shadows ? &sunVolume : nullptr,
-                        sunDetail, cam->cullingMask);
-    casters.still = HashWords(casters.still, &lightViewProj[0][0], sizeof lightViewProj);
+    const bool shadows = sv.shadows;
+    UploadStaged();
+    // The main view draws one sun's map and reads the other, drawn the frame
+    // before: reading the map just queued would hold GL until it is drawn.
+    // Shadows of what moves trail by a frame. An inset draws the map the main
+    // view has read and reads it at once.
+    const ShadowMap* read = nullptr;
     if (shadows) {
         if (inset) gl::Disable(GL_SCISSOR_TEST);
-        UpdateShadowMap(lightViewProj, casters);
+        ShadowMap& drawn = shadows_[shadowDrawn_];
+        UpdateShadowMap(drawn, sv.sunViewProj, sv.casters);
+        read = &drawn;
+        if (!inset) {
+            const ShadowMap& before = shadows_[1 - shadowDrawn_];
+            if (before.kept) read = &before;
+            shadowDrawn_ = 1 - shadowDrawn_;
+        }
         if (inset) gl::Enable(GL_SCISSOR_TEST);
     }
+    const glm::mat4 lightViewProj = read ? read->lightViewProj : glm::mat4(1.0f);
     if (clearTo) {
         // Cleared only once the sun's map is done: a software rasterizer then
         // clears each tile as it draws it, rather than in a pass of its own.
@@ -998,7 +1078,7 @@ void SceneRenderer::DrawView(const Camera& camera, glm::ivec4 rect, const glm::v
         gl::Uniform4fv(sp.fog, 1, &fog[0]);
     }
     gl::ActiveTexture(GL_TEXTURE0);
-    gl::BindTexture(GL_TEXTURE_2D, shadowTexture_);
+    gl::BindTexture(GL_TEXTURE_2D, read ? read->texture : 0);
 
     gl::Enable(GL_CULL_FACE);
     DrawShapes(static_cast<std::size_t>(ShapePass::Opaque));
@@ -1023,7 +1103,7 @@ void SceneRenderer::DrawView(const Camera& camera, glm::ivec4 rect, const glm::v
     }
 
     gl::DepthMask(GL_FALSE);
-    gl::BindTexture(GL_TEXTURE_2D, shadowTexture_);
+    gl::BindTexture(GL_TEXTURE_2D, read ? read->texture : 0);
     DrawShapes(static_cast<std::size_t>(ShapePass::Blended));
     if (sprites && sprites_.size() > lineVertices_) {
         gl::UseProgram(spriteProgram_);

@@ -55,7 +55,10 @@ class SceneRenderer {
     // Compiles the shaders and uploads the meshes; false with a console error.
     // `samples` > 1 multisamples the 3D view (as far as the driver goes); < 0
     // chooses: 4 on a GPU, none but an edge-smoothing pass on software GL.
-    bool Init(Console& console, int samples = 0);
+    // A `renderScale` under 1 draws the 3D view that much smaller (each way)
+    // and stretches it to the window in the smoothing pass; the UI keeps
+    // the window's pixels.
+    bool Init(Console& console, int samples = 0, float renderScale = 1.0f);
     // The frame's work that needs no GL: takes in the live shapes, and the
     // main view's lines and particles, as the world stands. Made before the
     // last frame is shown, it runs while GL still draws that one.
@@ -83,7 +86,8 @@ class SceneRenderer {
     struct Mesh {
         std::array<Level, kLevels> levels{};  // only the first for shapes without slices
         unsigned instances = 0;
-        std::size_t capacity = 0;  // bytes of the instance buffer
+        std::size_t capacity = 0;           // bytes of the instance buffer
+        std::vector<ShapeInstance> staged;  // this view's instances, slice after slice
         // Each slice's first instance and count by level: the passes, then the
         // still casters (closed, mirrored) and the moving ones.
         Slices first{}, count{};
@@ -105,13 +109,32 @@ class SceneRenderer {
     // (nullptr) is cleared by the caller.
     void DrawView(const Camera& camera, glm::ivec4 rect, const glm::vec4* clearTo);
     void ClearTo(glm::vec4 colour);  // colour and depth of the bound framebuffer
-    CasterHashes UploadInstances(const CullVolume& view, const ShapeDetail& viewDetail,
-                                 const CullVolume* sun, const ShapeDetail& sunDetail,
-                                 int layerMask);
+    // Sorts the shapes a view and the sun see into each mesh's staged slices.
+    CasterHashes StageInstances(const CullVolume& view, const ShapeDetail& viewDetail,
+                                const CullVolume* sun, const ShapeDetail& sunDetail, int layerMask);
+    void UploadStaged();
+    // A camera's view on `size` px with its shapes staged: the part of
+    // drawing it that needs no GL.
+    struct StagedView {
+        CameraView v;
+        glm::mat4 viewProj{1.0f}, sunViewProj{1.0f};
+        bool shadows = false;
+        CasterHashes casters;
+    };
+    StagedView StageView(const Camera& camera, glm::ivec2 size);
+    // The 3D view's size for a window of `window` px.
+    glm::ivec2 ViewSize(glm::ivec2 window) const;
     void BindInstances(const Mesh& m, int level, std::size_t first);
     void DrawShapes(std::size_t slice);  // a pass (ShapePass as a number) or a casters slice
-    // Brings the sun's depth map up to date with the casters uploaded.
-    void UpdateShadowMap(const glm::mat4& lightViewProj, const CasterHashes& casters);
+    struct ShadowMap {                   // a depth map from the sun
+        unsigned fbo = 0, texture = 0;
+        glm::mat4 lightViewProj{1.0f};
+        CasterHashes hashes;  // of the casters it holds, once `kept`
+        bool kept = false;
+    };
+    // Brings a sun's depth map up to date with the casters uploaded.
+    void UpdateShadowMap(ShadowMap& map, const glm::mat4& lightViewProj,
+                         const CasterHashes& casters);
     // Draws one caster slice and its mirrored one into the depth map of `fbo`.
     void DrawDepth(unsigned fbo, const glm::mat4& lightViewProj, std::size_t slice, bool clear);
     void DrawSky(const CameraView& v, const glm::mat4& viewProj, glm::vec3 horizon,
@@ -129,8 +152,10 @@ class SceneRenderer {
     unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
     glm::ivec2 msaaSize_{0};
     bool smoothEdges_ = false;  // drawn into edgeFbo_, then smoothed into the window
+    bool flushKinds_ = false;   // hand each kind's opaque shapes to GL as drawn
     unsigned edgeFbo_ = 0, edgeColor_ = 0, edgeDepth_ = 0, edgeProgram_ = 0;
-    int uEdgeColor_ = -1;
+    int uEdgeColor_ = -1, uEdgeScale_ = -1;
+    float renderScale_ = 1.0f;
     glm::ivec2 edgeSize_{0};
     unsigned target_ = 0;  // the framebuffer this frame's view is drawn into
     // The shapes' programs: fog per vertex, and per pixel for planes.
@@ -144,22 +169,25 @@ class SceneRenderer {
     unsigned spriteProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0;
     int uSpriteViewProj_ = -1, uShadowLight_ = -1;
     int uSkyInv_ = -1, uSkyEye_ = -1, uHorizon_ = -1, uZenith_ = -1, uSkySun_ = -1, uSkyGrid_ = -1;
-    unsigned shadowFbo_ = 0, shadowTexture_ = 0, skyVao_ = 0;
-    // The still casters alone, copied into the map under the moving ones.
+    unsigned skyVao_ = 0;
+    std::array<ShadowMap, 2> shadows_{};
+    std::size_t shadowDrawn_ = 0;  // the one the main view draws next
+    // The still casters alone, copied into a map under the moving ones.
     unsigned stillFbo_ = 0, stillTexture_ = 0;
-    bool shadowKept_ = false;  // the maps hold the casters of shadowHashes_
-    CasterHashes shadowHashes_;
+    std::uint64_t stillHash_ = 0;  // of the casters it holds, once stillKept_
+    bool stillKept_ = false;
     std::array<Mesh, ShapeBatches::kKinds> meshes_{};
     ShapeBatches batches_;
-    std::vector<ShapeInstance> staging_;  // one kind's passes back to back
-    ShapeBatches::Levels levels_;         // one pass split by level, before staging
+    ShapeBatches::Levels levels_;  // one pass split by level, before staging
     unsigned spriteVao_ = 0, spriteBuffer_ = 0;
     std::size_t spriteCapacity_ = 0;
     std::vector<SpriteVertex> sprites_;
-    std::size_t lineVertices_ = 0;  // sprites_ starts with the lines
-    bool prepared_ = false;         // Prepare came since the last Draw
-    SceneStats stats_;              // of the frame being drawn
-    SceneStats shown_;              // of the last one drawn
+    std::size_t lineVertices_ = 0;        // sprites_ starts with the lines
+    bool prepared_ = false;               // Prepare came since the last Draw
+    StagedView main_;                     // the last view staged
+    const Camera* mainStaged_ = nullptr;  // whose view main_ holds, staged by Prepare
+    SceneStats stats_;                    // of the frame being drawn
+    SceneStats shown_;                    // of the last one drawn
 };
 
 }  // namespace dog

@@ -251,7 +251,8 @@ class Loop {
           app_(world.System<Application>()) {}
 
     int Run() {
-        if (!renderer_.Init(console_, options_.msaa) || !uiGl_.Init(console_)) return 2;
+        if (!renderer_.Init(console_, options_.msaa, options_.renderScale) || !uiGl_.Init(console_))
+            return 2;
         if (audio_.Open(console_)) world_.System<AudioSystem>().SetOutput(&audio_);
         world_.SetHeadless(false);
         world_.SetGui(&gui_);
@@ -314,6 +315,9 @@ class Loop {
             uiGl_.Upload(*ImGui::GetDrawData());
             renderer_.Draw(world_, drawable);
             uiGl_.Draw(*ImGui::GetDrawData(), drawable);
+            // Handed to GL now, so it draws while this thread steps the next
+            // frame, instead of waiting in GL's command batch for the swap.
+            gl::Flush();
             drawn = true;
             const Uint64 sent = SDL_GetPerformanceCounter();
 

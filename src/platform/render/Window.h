@@ -41,7 +41,8 @@ struct WindowOptions {
     bool vsync = true;
     int msaa =
         -1;  // samples per pixel; 0 or 1 = none; < 0: 4 on a GPU, edge smoothing on software GL
-    int benchFrames = 0;  // > 0: time that many frames (after a warm-up), print them, close
+    float renderScale = 1.0f;  // the 3D view's size against the window's, each way (0.25 to 1)
+    int benchFrames = 0;       // > 0: time that many frames (after a warm-up), print them, close
     std::vector<WindowAction> actions;  // in any order; each runs once when its time comes
     std::string title = "dogsim";
 };

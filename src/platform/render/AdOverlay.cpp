@@ -67,7 +67,7 @@ void AdOverlay::Draw(World& world, ImDrawList& list, const UiFonts& fonts, glm::
         for (const StagedAd& a : stage->shown()) {
             if (IsFullScreen(a)) continue;
             Rect r = AdScreenRect(a, screen);
-            FillRoundedRect(list, {r.x, r.y}, {r.x + r.w, r.y + r.h}, SdkColour(a, 235), 4);
+            list.AddRectFilled(V(r.x, r.y), V(r.x + r.w, r.y + r.h), SdkColour(a, 235), 4);
             list.AddRect(V(r.x, r.y), V(r.x + r.w, r.y + r.h), IM_COL32(255, 255, 255, 200), 4);
             const float px = std::min(r.h * 0.35f, 28.0f);
             DrawUiText(list, fonts.For(px), px, r, Title(a) + "\n" + a.unit,
@@ -76,8 +76,8 @@ void AdOverlay::Draw(World& world, ImDrawList& list, const UiFonts& fonts, glm::
         if (top) {
             list.AddRectFilled(V(0, 0), V(screen.x, screen.y), IM_COL32(12, 14, 20, 245));
             Rect panel{screen.x * 0.15f, screen.y * 0.2f, screen.x * 0.7f, screen.y * 0.6f};
-            FillRoundedRect(list, {panel.x, panel.y}, {panel.x + panel.w, panel.y + panel.h},
-                            SdkColour(*top, 255), 12);
+            list.AddRectFilled(V(panel.x, panel.y), V(panel.x + panel.w, panel.y + panel.h),
+                               SdkColour(*top, 255), 12);
             std::string body = Title(*top);
             if (top->rewardSeconds > 0)
                 body += top->rewardGiven
@@ -88,8 +88,8 @@ void AdOverlay::Draw(World& world, ImDrawList& list, const UiFonts& fonts, glm::
             DrawUiText(list, fonts.For(px), px, panel, body, TextAnchor::MiddleCenter,
                        {1, 1, 1, 1});
             Rect c = AdCloseButton(screen);
-            FillRoundedRect(list, {c.x, c.y}, {c.x + c.w, c.y + c.h}, IM_COL32(235, 235, 235, 255),
-                            c.w / 2);
+            list.AddRectFilled(V(c.x, c.y), V(c.x + c.w, c.y + c.h), IM_COL32(235, 235, 235, 255),
+                               c.w / 2);
             DrawUiText(list, fonts.For(c.h * 0.6f), c.h * 0.6f, c, "X", TextAnchor::MiddleCenter,
                        {0.1f, 0.1f, 0.1f, 1});
         }
@@ -101,8 +101,8 @@ void AdOverlay::Draw(World& world, ImDrawList& list, const UiFonts& fonts, glm::
             const float w =
                 std::min(screen.x * 0.8f, px * 0.55f * static_cast<float>(t.text.size()) + px * 2);
             Rect r{(screen.x - w) / 2, y - px * 1.2f, w, px * 2.4f};
-            FillRoundedRect(list, {r.x, r.y}, {r.x + r.w, r.y + r.h}, IM_COL32(40, 40, 40, 230),
-                            r.h / 2);
+            list.AddRectFilled(V(r.x, r.y), V(r.x + r.w, r.y + r.h), IM_COL32(40, 40, 40, 230),
+                               r.h / 2);
             DrawUiText(list, fonts.For(px), px, r, t.text, TextAnchor::MiddleCenter, {1, 1, 1, 1});
             y -= r.h * 1.2f;
         }

@@ -67,7 +67,7 @@ bool ImGuiGui::Button(Rect r, std::string_view label) {
         ImU32 fill = held    ? IM_COL32(40, 40, 40, 230)
                      : hover ? IM_COL32(90, 90, 90, 230)
                              : IM_COL32(60, 60, 60, 220);
-        FillRoundedRect(*list, {r.x, r.y}, {r.x + r.w, r.y + r.h}, fill, 4.0f);
+        list->AddRectFilled(V(r.x, r.y), V(r.x + r.w, r.y + r.h), fill, 4.0f);
         list->AddRect(V(r.x, r.y), V(r.x + r.w, r.y + r.h), IM_COL32(20, 20, 20, 255), 4.0f);
         DrawUiText(*list, Font(kFontSize), kFontSize, r, label, TextAnchor::MiddleCenter,
                    {1, 1, 1, 1});
@@ -83,7 +83,7 @@ void ImGuiGui::Label(Rect r, std::string_view text, const GuiStyle& style) {
 
 void ImGuiGui::Box(Rect r, std::string_view title) {
     ImDrawList* list = Passive();
-    FillRoundedRect(*list, {r.x, r.y}, {r.x + r.w, r.y + r.h}, IM_COL32(25, 25, 25, 180), 4.0f);
+    list->AddRectFilled(V(r.x, r.y), V(r.x + r.w, r.y + r.h), IM_COL32(25, 25, 25, 180), 4.0f);
     list->AddRect(V(r.x, r.y), V(r.x + r.w, r.y + r.h), IM_COL32(10, 10, 10, 220), 4.0f);
     DrawUiText(*list, Font(kFontSize), kFontSize, {r.x, r.y + 2, r.w, r.h}, title,
                TextAnchor::UpperCenter, {1, 1, 1, 1});
@@ -95,9 +95,9 @@ void ImGuiGui::DrawTexture(Rect r, std::string_view sprite) {
     std::uint32_t h = 2166136261u;
     for (unsigned char c : sprite) h = (h ^ c) * 16777619u;
     ImDrawList* list = Passive();
-    FillRoundedRect(*list, {r.x, r.y}, {r.x + r.w, r.y + r.h},
-                    IM_COL32(80 + (h & 0x7F), 80 + ((h >> 8) & 0x7F), 80 + ((h >> 16) & 0x7F), 255),
-                    6.0f);
+    list->AddRectFilled(
+        V(r.x, r.y), V(r.x + r.w, r.y + r.h),
+        IM_COL32(80 + (h & 0x7F), 80 + ((h >> 8) & 0x7F), 80 + ((h >> 16) & 0x7F), 255), 6.0f);
     DrawUiText(*list, Font(12.0f), 12.0f, r, sprite, TextAnchor::MiddleCenter, {0, 0, 0, 0.7f});
 }
 
@@ -112,10 +112,10 @@ float ImGuiGui::HorizontalSlider(Rect r, float value, float min, float max) {
         float t = span != 0 ? std::clamp((value - min) / span, 0.0f, 1.0f) : 0.0f;
         ImDrawList* list = ImGui::GetWindowDrawList();
         float mid = r.y + r.h * 0.5f;
-        FillRoundedRect(*list, {r.x, mid - 3}, {r.x + r.w, mid + 3}, IM_COL32(40, 40, 40, 220),
-                        3.0f);
-        FillRoundedRect(*list, {r.x, mid - 3}, {r.x + r.w * t, mid + 3},
-                        IM_COL32(90, 160, 250, 230), 3.0f);
+        list->AddRectFilled(V(r.x, mid - 3), V(r.x + r.w, mid + 3), IM_COL32(40, 40, 40, 220),
+                            3.0f);
+        list->AddRectFilled(V(r.x, mid - 3), V(r.x + r.w * t, mid + 3), IM_COL32(90, 160, 250, 230),
+                            3.0f);
         list->AddCircleFilled(V(r.x + r.w * t, mid), std::max(5.0f, r.h * 0.4f),
                               IM_COL32(235, 235, 235, 255));
     }

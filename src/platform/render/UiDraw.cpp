@@ -66,12 +66,6 @@ void RadialFill(ImDrawList& list, const Rect& r, FillMethod method, int origin, 
     list.PopClipRect();
 }
 
-// Segments a quarter turn of this radius needs to stay within 0.3 px of the arc.
-int QuarterSegments(float radius) {
-    const float pi = glm::pi<float>();
-    return std::clamp(static_cast<int>(std::ceil(pi / 4.0f * std::sqrt(radius / 0.3f))), 1, 24);
-}
-
 glm::vec4 Tint(glm::vec4 c, float k) {
     return {c.r * k, c.g * k, c.b * k, c.a};
 }
@@ -108,12 +102,13 @@ void DrawImage(ImDrawList& list, const Image& image, const Rect& r, glm::vec4 co
                         shortSide > 16.0f;
     const float lift = raised && !pressed ? std::min(4.0f, shortSide * 0.05f) : 0.0f;
     // The raised edge is the shape moved down; under an opaque face only its
-    // lower half can show.
+    // lower half can show, and the UI's cost is the pixels it fills.
     if (raised && lift > 0) {
-        const float top = shape.y + lift + (color.a >= 1.0f ? shape.h * 0.5f : 0.0f);
-        FillRoundedRect(list, {shape.x, top}, {shape.x + shape.w, shape.y + shape.h + lift},
-                        Colour(Tint(color, 0.6f)), rounding,
-                        color.a >= 1.0f ? kRoundBottomLeft | kRoundBottomRight : kRoundAll);
+        const bool opaque = color.a >= 1.0f;
+        list.AddRectFilled(V(shape.x, shape.y + lift + (opaque ? shape.h * 0.5f : 0.0f)),
+                           V(shape.x + shape.w, shape.y + shape.h + lift),
+                           Colour(Tint(color, 0.6f)), rounding,
+                           opaque ? ImDrawFlags_RoundCornersBottom : ImDrawFlags_None);
     }
 
     // Every image shows its fill amount; a Simple one fills sideways.
@@ -124,7 +119,8 @@ void DrawImage(ImDrawList& list, const Image& image, const Rect& r, glm::vec4 co
         if (amount > 0) {
             if (method == FillMethod::Horizontal || method == FillMethod::Vertical) {
                 Rect f = LinearFill(shape, method, image.fillOrigin, amount);
-                FillRoundedRect(list, {f.x, f.y}, {f.x + f.w, f.y + f.h}, c, rounding);
+                list.AddRectFilled(V(f.x, f.y), V(f.x + f.w, f.y + f.h), c,
+                                   std::min(rounding, std::min(f.w, f.h) * 0.5f));
             } else {
                 RadialFill(list, shape, method, image.fillOrigin, amount, c);
             }
@@ -138,8 +134,8 @@ void DrawImage(ImDrawList& list, const Image& image, const Rect& r, glm::vec4 co
         list.AddRectFilledMultiColor(V(shape.x, shape.y), V(shape.x + shape.w, shape.y + shape.h),
                                      top, top, bottom, bottom);
     } else {
-        FillRoundedRect(list, {shape.x, shape.y}, {shape.x + shape.w, shape.y + shape.h}, c,
-                        rounding);
+        list.AddRectFilled(V(shape.x, shape.y), V(shape.x + shape.w, shape.y + shape.h), c,
+                           rounding);
     }
     if (!image.sprite.empty() && shape.w > 4 && shape.h > 4)
         list.AddRect(V(shape.x + 1, shape.y + 1), V(shape.x + shape.w - 1, shape.y + shape.h - 1),
@@ -153,113 +149,6 @@ void DrawImage(ImDrawList& list, const Image& image, const Rect& r, glm::vec4 co
     }
 }
 }  // namespace
-
-void FillRoundedRect(ImDrawList& list, glm::vec2 min, glm::vec2 max, unsigned col, float rounding,
-                     unsigned corners) {
-    const glm::vec2 size = max - min;
-    if (size.x <= 0 || size.y <= 0) return;
-    // The outline's points lie half a pixel inside the shape, each with a
-    // transparent twin half a pixel outside; without feathering both sit on it.
-    const bool feather = (list.Flags & ImDrawListFlags_AntiAliasedFill) != 0;
-    const float in = feather ? 0.5f : 0.0f;
-    // Two round corners on one side share it; a lone one may take all of it
-    // but the feather of the square corner beside it.
-    auto both = [&](unsigned a, unsigned b) { return (corners & a) && (corners & b); };
-    const float across =
-        both(kRoundTopLeft, kRoundTopRight) || both(kRoundBottomLeft, kRoundBottomRight)
-            ? 0.5f * size.x
-            : size.x - in;
-    const float down =
-        both(kRoundTopLeft, kRoundBottomLeft) || both(kRoundTopRight, kRoundBottomRight)
-            ? 0.5f * size.y
-            : size.y - in;
-    rounding = std::clamp(rounding, 0.0f, std::min(across, down));
-    if (rounding < 0.5f || (corners & kRoundAll) == 0) {
-        list.AddRectFilled(V(min.x, min.y), V(max.x, max.y), col);
-        return;
-    }
-    const float pi = glm::pi<float>();
-    // Corners clockwise on screen (y down) from the top left, each turning a
-    // quarter from the angle given. A square corner is a round one of
-    // feather size, so its outline point sits on the corner's diagonal.
-    struct Corner {
-        unsigned bit;
-        glm::vec2 at, inward;
-        float start;
-    };
-    const Corner cs[4] = {{kRoundTopLeft, min, {1, 1}, pi},
-                          {kRoundTopRight, {max.x, min.y}, {-1, 1}, 1.5f * pi},
-                          {kRoundBottomRight, max, {-1, -1}, 0.0f},
-                          {kRoundBottomLeft, {min.x, max.y}, {1, -1}, 0.5f * pi}};
-    float radius[4];
-    int segments[4];
-    int ring = 0;
-    for (int k = 0; k < 4; ++k) {
-        const bool round = (corners & cs[k].bit) != 0;
-        radius[k] = round ? rounding : in;
-        segments[k] = round ? QuarterSegments(rounding) : 1;
-        ring += segments[k] + 1;
-    }
-    const ImVec2 uv = ImGui::GetFontTexUvWhitePixel();
-    const ImU32 clear = col & ~IM_COL32_A_MASK;
-    // Vertices: each corner's centre, then the ring of outline points (and
-    // their feathered twins after them).
-    const int vertices = 4 + ring * (feather ? 2 : 1);
-    int indices = 0;
-    for (int k = 0; k < 4; ++k) indices += 3 * segments[k];
-    indices += 6 * 5 + (feather ? 6 * ring : 0);  // the middle and four bands
-    list.PrimReserve(indices, vertices);
-    const auto base = static_cast<unsigned>(list._VtxCurrentIdx);
-    glm::vec2 centre[4];
-    for (int k = 0; k < 4; ++k) {
-        centre[k] = cs[k].at + cs[k].inward * radius[k];
-        list.PrimWriteVtx(V(centre[k].x, centre[k].y), uv, col);
-    }
-    const unsigned first = base + 4;
-    for (int pass = 0; pass < (feather ? 2 : 1); ++pass) {
-        const float reach = pass == 0 ? -in : in;
-        for (int k = 0; k < 4; ++k)
-            for (int i = 0; i <= segments[k]; ++i) {
-                const float a = cs[k].start +
-                                0.5f * pi * static_cast<float>(i) / static_cast<float>(segments[k]);
-                const glm::vec2 p =
-                    centre[k] + glm::vec2(std::cos(a), std::sin(a)) * (radius[k] + reach);
-                list.PrimWriteVtx(V(p.x, p.y), uv, pass == 0 ? col : clear);
-            }
-    }
-    auto tri = [&](unsigned a, unsigned b, unsigned c) {
-        list.PrimWriteIdx(static_cast<ImDrawIdx>(a));
-        list.PrimWriteIdx(static_cast<ImDrawIdx>(b));
-        list.PrimWriteIdx(static_cast<ImDrawIdx>(c));
-    };
-    auto quad = [&](unsigned a, unsigned b, unsigned c, unsigned d) {
-        tri(a, b, c);
-        tri(a, c, d);
-    };
-    // Each corner's fan about its centre.
-    unsigned at = first;
-    unsigned starts[4];
-    for (int k = 0; k < 4; ++k) {
-        starts[k] = at;
-        for (int i = 0; i < segments[k]; ++i) tri(base + k, at + i, at + i + 1);
-        at += static_cast<unsigned>(segments[k]) + 1;
-    }
-    // The middle between the corners' centres and the bands out to the four
-    // sides, each between two corners' outline points.
-    quad(base + 0, base + 1, base + 2, base + 3);
-    auto last = [&](int k) { return starts[k] + static_cast<unsigned>(segments[k]); };
-    quad(last(0), starts[1], base + 1, base + 0);  // top
-    quad(last(1), starts[2], base + 2, base + 1);  // right
-    quad(last(2), starts[3], base + 3, base + 2);  // bottom
-    quad(last(3), starts[0], base + 0, base + 3);  // left
-    // The feather: a pixel-wide strip all round the outline.
-    if (feather)
-        for (int i = 0; i < ring; ++i) {
-            const unsigned a = first + static_cast<unsigned>(i);
-            const unsigned b = first + static_cast<unsigned>((i + 1) % ring);
-            quad(a, b, b + static_cast<unsigned>(ring), a + static_cast<unsigned>(ring));
-        }
-}
 
 ImFont* UiFonts::For(float px) const {
     for (int i = 0; i < kSizes; ++i)
@@ -360,8 +249,8 @@ void UiRenderer::Draw(World& world, ImDrawList& list, const UiFonts& fonts, glm:
             list.AddRect(V(r.x - r.w * grow, r.y - r.h * grow),
                          V(r.x + r.w * (1 + grow), r.y + r.h * (1 + grow)), Colour(glow), 8.0f, 0,
                          3.0f + 3.0f * k);
-            FillRoundedRect(list, {r.x, r.y}, {r.x + r.w, r.y + r.h},
-                            Colour(glow * glm::vec4(1, 1, 1, 0.25f)), 8.0f);
+            list.AddRectFilled(V(r.x, r.y), V(r.x + r.w, r.y + r.h),
+                               Colour(glow * glm::vec4(1, 1, 1, 0.25f)), 8.0f);
         }
 
         // A slider's knob over the first graphic of its object.

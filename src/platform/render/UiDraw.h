@@ -34,24 +34,6 @@ void DrawUiText(ImDrawList& list, ImFont* font, float size, const Rect& r, std::
 // rectangles, y down): origin 0 is left or bottom, 1 right or top.
 Rect LinearFill(const Rect& r, FillMethod method, int origin, float amount);
 
-// Which corners of a rounded rectangle are round (ImDrawFlags_RoundCorners*
-// bits); the others stay square.
-enum RoundedCorners : unsigned {
-    kRoundTopLeft = 1u << 4,
-    kRoundTopRight = 1u << 5,
-    kRoundBottomLeft = 1u << 6,
-    kRoundBottomRight = 1u << 7,
-    kRoundAll = 0xF0u,
-};
-
-// A filled rectangle with rounded corners, feathered a pixel wide at its
-// outline when the list anti-aliases fills. ImGui fans its fill from one
-// point of the outline into slivers, which a software rasterizer shades
-// block by block many times over; this one is a few large quads and a small
-// fan about each corner's centre.
-void FillRoundedRect(ImDrawList& list, glm::vec2 min, glm::vec2 max, unsigned col, float rounding,
-                     unsigned corners = kRoundAll);
-
 class UiRenderer {
   public:
     // `mouse` in px, for the hover state.

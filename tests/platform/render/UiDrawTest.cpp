@@ -152,66 +152,6 @@ TEST_F(UiTextTest, EveryImageShowsItsFillAmount) {
     }
 }
 
-// A rounded fill covers the shape's area, solid half a pixel inside its
-// outline and fading to nothing half a pixel outside it.
-TEST_F(UiTextTest, RoundedFillsCoverTheirShape) {
-    const float pi = 3.14159265f;
-    struct Case {
-        glm::vec2 size;
-        float rounding;
-        unsigned corners;
-        float roundCorners;  // how many of the four turn, at the radius they get
-        float radius;
-    } cases[] = {
-        {{200, 60}, 12, kRoundAll, 4, 12},
-        {{120, 120}, 60, kRoundAll, 4, 60},   // a disc
-        {{120, 120}, 500, kRoundAll, 4, 60},  // too round: the disc again
-        // A half disc, but for the feather of its square corners.
-        {{120, 60}, 60, kRoundBottomLeft | kRoundBottomRight, 2, 59.5f},
-        {{80, 40}, 0, kRoundAll, 0, 0},
-    };
-    for (const Case& c : cases) {
-        ImDrawList* list = ImGui::GetBackgroundDrawList();
-        const int firstVtx = list->VtxBuffer.Size, firstIdx = list->IdxBuffer.Size;
-        const glm::vec2 at{300, 200};
-        FillRoundedRect(*list, at, at + c.size, IM_COL32(255, 255, 255, 255), c.rounding,
-                        c.corners);
-        const std::string what = std::to_string(c.size.x) + "x" + std::to_string(c.size.y) +
-                                 " rounded " + std::to_string(c.rounding);
-        // Solid triangles sum to the shape taken in by half a pixel.
-        double solid = 0;
-        const unsigned base = list->CmdBuffer.back().VtxOffset;
-        for (int i = firstIdx; i + 2 < list->IdxBuffer.Size; i += 3) {
-            const ImDrawVert* v[3];
-            bool opaque = true;
-            for (int k = 0; k < 3; ++k) {
-                v[k] = &list->VtxBuffer[static_cast<int>(base + list->IdxBuffer[i + k])];
-                opaque = opaque && (v[k]->col >> IM_COL32_A_SHIFT) == 255;
-            }
-            if (opaque)
-                solid += std::abs((v[1]->pos.x - v[0]->pos.x) * (v[2]->pos.y - v[0]->pos.y) -
-                                  (v[2]->pos.x - v[0]->pos.x) * (v[1]->pos.y - v[0]->pos.y)) /
-                         2;
-        }
-        const float inner = std::max(c.radius - 0.5f, 0.0f);
-        const double want = c.roundCorners == 0 ? c.size.x * c.size.y
-                                                : (c.size.x - 1) * (c.size.y - 1) -
-                                                      c.roundCorners / 4 * (4 - pi) * inner * inner;
-        EXPECT_NEAR(solid, want, want * 0.01) << what;
-        // The outline's fringe reaches half a pixel out and no further.
-        glm::vec2 lo(1e9f), hi(-1e9f);
-        for (int i = firstVtx; i < list->VtxBuffer.Size; ++i) {
-            lo = glm::min(lo, glm::vec2(list->VtxBuffer[i].pos.x, list->VtxBuffer[i].pos.y));
-            hi = glm::max(hi, glm::vec2(list->VtxBuffer[i].pos.x, list->VtxBuffer[i].pos.y));
-        }
-        const float out = c.roundCorners == 0 ? 0.0f : 0.5f;
-        EXPECT_NEAR(lo.x, at.x - out, 0.01f) << what;
-        EXPECT_NEAR(lo.y, at.y - out, 0.01f) << what;
-        EXPECT_NEAR(hi.x, at.x + c.size.x + out, 0.01f) << what;
-        EXPECT_NEAR(hi.y, at.y + c.size.y + out, 0.01f) << what;
-    }
-}
-
 TEST(UiSprites, NameAShapeAndAnIcon) {
     struct Case {
         const char* sprite;

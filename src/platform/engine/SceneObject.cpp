@@ -14,7 +14,8 @@ void SceneObject::operator delete(void* p, std::size_t size) noexcept {
     ObjectPool::Free(p, size);
 }
 
-SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+SceneObject::SceneObject(World& world, std::string name)
+    : ObjectTransform(*this), world_(&world), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() {
     ClearHandles();

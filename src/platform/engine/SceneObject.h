@@ -16,10 +16,16 @@ namespace dog {
 class World;
 struct StagedScene;
 
+// Holds the transform ahead of the rest of the object (the handle block too).
+struct ObjectTransform {
+    explicit ObjectTransform(SceneObject& owner) : transform_(owner) {}
+    Transform transform_;
+};
+
 // Aligned to a cache line: the transform, with the parent link and its pose
 // check, starts the object, so checking a pose still good reads the object's
 // first two cache lines only.
-class alignas(64) SceneObject : public Handled {
+class alignas(64) SceneObject : private ObjectTransform, public Handled {
   public:
     SceneObject(World& world, std::string name);
     ~SceneObject();
@@ -84,9 +90,8 @@ class alignas(64) SceneObject : public Handled {
     friend class SceneStager;
     friend class Transform;
     friend std::unique_ptr<StagedScene> CloneTree(World& world, const SceneObject& root);
-    Transform transform_{*this};
     // The link itself is kept in the transform, beside the pose check that reads it.
-    SceneObject*& parent_ = transform_.parent_;
+    ParentLink& parent_ = transform_.link_;
     World* world_;
     std::string name_;
     std::string tag_ = "Untagged";

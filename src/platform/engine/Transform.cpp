@@ -80,23 +80,23 @@ glm::quat LookRotation(glm::vec3 forward, glm::vec3 up) {
 }
 
 Transform* Transform::parent() const {
-    return parent_ ? &parent_->transform_ : nullptr;
+    return link_.object_ ? &link_.object_->transform_ : nullptr;
 }
 
 glm::vec3 Transform::position() const {
-    if (!parent_) return localPosition;
+    if (!link_.object_) return localPosition;
     gPoseRead.store(true, std::memory_order_relaxed);
     Check(false);
     return position_;
 }
 glm::quat Transform::rotation() const {
-    if (!parent_) return localRotation;
+    if (!link_.object_) return localRotation;
     gPoseRead.store(true, std::memory_order_relaxed);
     Check(false);
     return rotation_;
 }
 glm::vec3 Transform::lossyScale() const {
-    if (!parent_) return localScale;
+    if (!link_.object_) return localScale;
     Check(true);
     return cold_.lossyScale;
 }
@@ -110,15 +110,15 @@ void Transform::SetLocalEulerAngles(glm::vec3 d) {
 
 // Every value is computed exactly as an uncached walk up the parent chain
 // would, so caching changes no bit of any result. A pose is good while it was
-// built from the present locals and parent, after that parent's pose was;
-// since versions come from one counter for all transforms, a parent replaced
-// by another (even at the same address) is rebuilt with a newer number first.
+// built from the present locals, after its parent's pose was; since versions
+// come from one counter for all transforms, a parent rebuilt since has a newer
+// number, and a new parent link clears the version.
 void Transform::Check(bool withScale) const {
-    const Transform* p = parent_ ? &parent_->transform_ : nullptr;
+    const Transform* p = parent();
     if (p) p->Check(true);
-    if (version_ != 0 && builtParent_ == parent_ && (!p || version_ > p->version_) &&
-        SamePlacement(&localPosition, &builtPosition_) &&
-        (!withScale || SameScale(localScale, cold_.builtScale))) [[likely]]
+    const std::uint64_t v = link_.version_;
+    if (v != 0 && (!p || v > p->link_.version_) && SamePlacement(&localPosition, &builtPosition_) &&
+        (!withScale || SameScale(localScale, builtScale_))) [[likely]]
         return;
     Rebuild(p);
 }
@@ -127,8 +127,7 @@ void Transform::Rebuild(const Transform* p) const {
     static std::atomic<std::uint64_t> versions{0};
     builtPosition_ = localPosition;
     builtRotation_ = localRotation;
-    cold_.builtScale = localScale;
-    builtParent_ = parent_;
+    builtScale_ = localScale;
     cold_.matrixBuilt = false;
     if (p) {
         position_ = glm::vec3(p->matrix() * glm::vec4(localPosition, 1.0f));
@@ -139,17 +138,17 @@ void Transform::Rebuild(const Transform* p) const {
         rotation_ = localRotation;
         cold_.lossyScale = localScale;
     }
-    version_ = versions.fetch_add(1, std::memory_order_relaxed) + 1;
+    link_.version_ = versions.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 const glm::mat4& Transform::matrix() const {
     Check(true);
     if (!cold_.matrixBuilt) {
         glm::mat4 m = glm::translate(glm::mat4(1.0f), builtPosition_) *
-                      glm::mat4_cast(builtRotation_) *
-                      glm::scale(glm::mat4(1.0f), cold_.builtScale);
+                      glm::mat4_cast(builtRotation_) * glm::scale(glm::mat4(1.0f), builtScale_);
         // The parent's pose is the one this was built from: Check just made sure.
-        cold_.localToWorld = builtParent_ ? builtParent_->transform_.matrix() * m : m;
+        const Transform* p = parent();
+        cold_.localToWorld = p ? p->matrix() * m : m;
         cold_.matrixBuilt = true;
     }
     return cold_.localToWorld;

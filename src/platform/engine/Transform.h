@@ -12,14 +12,42 @@ class SceneObject;
 
 enum class Space { Self, World };
 
-// The fields are laid out for the pose check: the locals a position or
-// rotation read compares, the copy they were built from, the parent link and
-// the cached pose come first, in the object's first two cache lines (a large
-// scene's readers walk their chains from memory); scale and the matrix, which
-// most readers never ask for, come after.
+// The object's parent link (SceneObject::parent_ refers to it) and the version
+// of the pose built under it, side by side: a new parent drops the pose.
+class ParentLink {
+  public:
+    ParentLink() = default;
+    ParentLink(const ParentLink&) = delete;
+    ParentLink& operator=(const ParentLink&) = delete;
+    ParentLink& operator=(SceneObject* p) {
+        if (p != object_) {
+            object_ = p;
+            version_ = 0;
+        }
+        return *this;
+    }
+    operator SceneObject*() const { return object_; }
+    SceneObject* operator->() const { return object_; }
+
+  private:
+    friend class Transform;
+    SceneObject* object_ = nullptr;
+    // From one counter for all transforms: a pose built after its parent's
+    // has the greater number, and a parent rebuilt since has one greater
+    // still. 0: not built yet.
+    mutable std::uint64_t version_ = 0;
+};
+
+// The fields are laid out for the pose check, which reads them from memory
+// in a large scene: everything a check compares (the locals, the copy the
+// cached pose was built from, the parent link and the version) and the cached
+// pose fill the object's first two cache lines; the owner, the lossy scale and
+// the matrix, which most readers never ask for, come after.
 class Transform {
   public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     SceneObject& object() const { return *owner_; }
     Transform* parent() const;
@@ -39,19 +67,18 @@ class Transform {
     mutable glm::vec3 builtPosition_{0.0f};
     mutable glm::quat builtRotation_{1, 0, 0, 0};
     friend class SceneObject;
-    SceneObject* parent_ = nullptr;  // the object's parent link (SceneObject::parent_)
-    mutable const SceneObject* builtParent_ = nullptr;
-    // From one counter for all transforms: a pose built after its parent's
-    // has the greater number, and a parent rebuilt since has one greater
-    // still. 0: not built yet.
-    mutable std::uint64_t version_ = 0;
+    ParentLink link_;
     mutable glm::vec3 position_{0.0f};
     mutable glm::quat rotation_{1, 0, 0, 0};
-    SceneObject* owner_;
 
   public:
     glm::vec3 localScale{1.0f};
 
+  private:
+    mutable glm::vec3 builtScale_{1.0f};
+    SceneObject* owner_;
+
+  public:
     glm::vec3 localEulerAngles() const;  // degrees
     void SetLocalEulerAngles(glm::vec3 degrees);
 
@@ -70,7 +97,7 @@ class Transform {
     // was written or reparented); never 0. For callers that mirror the pose.
     std::uint64_t poseVersion() const {
         Check(true);
-        return version_;
+        return link_.version_;
     }
 
     glm::vec3 forward() const {
@@ -102,7 +129,6 @@ class Transform {
     const glm::mat4& matrix() const;
 
     struct Cold {
-        glm::vec3 builtScale{1.0f};
         glm::vec3 lossyScale{1.0f};
         bool matrixBuilt = false;  // localToWorld is built on first use
         glm::mat4 localToWorld{1.0f};

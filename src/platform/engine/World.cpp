@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cassert>
 #include <thread>
+#include <type_traits>
 
 #include "platform/engine/SceneFile.h"
 
@@ -1052,21 +1053,37 @@ void World::Step(double realSeconds) {
         // entries ahead; the objects of those that do not are never fetched.
         // Learning costs a flag write and read around every hook: one frame in
         // 32 is enough (a component that learnt stays learnt).
-        const bool learn = (time_.frame_ & 31) == 1;
-        for (std::size_t i = 0, n = list.size(); i < n; ++i) {
-            // Neighbours in the list are mostly of one kind: a reader 8 ahead
-            // suggests the one 16 ahead is worth fetching too.
-            if (i + 8 < n)
-                if (const Component* a = list[i + 8]; a && (a->hooks_ & kHookReadsPose)) {
-                    PrefetchPose(a->object_);
-                    if (i + 16 < n) __builtin_prefetch(list[i + 16]);
+        auto run = [&](auto lookAhead, auto learn) {
+            for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+                // Neighbours in the list are mostly of one kind: a reader 8 ahead
+                // suggests the one 16 ahead is worth fetching too.
+                if constexpr (decltype(lookAhead)::value)
+                    if (i + 8 < n)
+                        if (const Component* a = list[i + 8]; a && (a->hooks_ & kHookReadsPose)) {
+                            PrefetchPose(a->object_);
+                            if (i + 16 < n) __builtin_prefetch(list[i + 16]);
+                        }
+                if (Component* c = list[i]; c && c->firstRunDone_) {
+                    if constexpr (decltype(learn)::value)
+                        gPoseRead.store(false, std::memory_order_relaxed);
+                    Guard(*c, "OnFrame", [&] { c->OnFrame(); });
+                    if constexpr (decltype(learn)::value)
+                        if (gPoseRead.load(std::memory_order_relaxed)) {
+                            c->hooks_ |= kHookReadsPose;
+                            poseReaders_ = true;
+                        }
                 }
-            if (Component* c = list[i]; c && c->firstRunDone_) {
-                if (learn) gPoseRead.store(false, std::memory_order_relaxed);
-                Guard(*c, "OnFrame", [&] { c->OnFrame(); });
-                if (learn && gPoseRead.load(std::memory_order_relaxed)) c->hooks_ |= kHookReadsPose;
             }
-        }
+        };
+        // Until some component has read a pose, the look-ahead would only test
+        // bits that are all clear; a world that has had readers keeps looking.
+        // Each case is a loop of its own, so the common one carries neither.
+        if ((time_.frame_ & 31) == 1)
+            run(std::true_type{}, std::true_type{});  // fetching ahead or not: a frame in 32
+        else if (poseReaders_)
+            run(std::true_type{}, std::false_type{});
+        else
+            run(std::false_type{}, std::false_type{});
     }
     --iterating_;
     CompactLists();

@@ -224,6 +224,7 @@ class World {
     // (null) are left while iterating and closed after.
     std::vector<Component*> lists_[3];
     bool listsDirty_ = false;
+    bool poseReaders_ = false;  // a frame hook has read a world pose (learnt, sticky)
     int iterating_ = 0;
     std::vector<Ref<Component>> firstRuns_;
     std::vector<Ref<SceneObject>> destroyQueue_;

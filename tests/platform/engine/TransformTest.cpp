@@ -107,12 +107,18 @@ TEST_F(TransformTest, AScaleWrittenBetweenPositionReadsShowsInScaleMatrixVersion
 }
 
 TEST_F(TransformTest, ReparentingAndRemovingTheParentGiveTheNewChainsPose) {
-    ExpectSameAsWalk(leaf.transform());
+    // The new parent's pose is built before the leaf's, so it is the older of
+    // the two and nothing but the new link says the leaf's is stale.
     SceneObject& other = tw.world.CreateObject("Other");
     other.transform().localPosition = {100, 0, 0};
+    (void)other.transform().poseVersion();
+    ExpectSameAsWalk(leaf.transform());
     leaf.SetParent(&other, false);
     ExpectSameAsWalk(leaf.transform());
     EXPECT_GT(leaf.transform().position().x, 99.0f);
+    // Back under the old parent, whose pose is older still.
+    leaf.SetParent(&mid, false);
+    ExpectSameAsWalk(leaf.transform());
     leaf.SetParent(nullptr, false);
     ExpectSameAsWalk(leaf.transform());
     EXPECT_TRUE(SameBits(leaf.transform().position(), leaf.transform().localPosition));

@@ -72,6 +72,12 @@ TEST(Cli, BadUsageExitsTwo) {
         EXPECT_FALSE(r.err.empty()) << joined;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "s.db"));  // a refused set touches nothing
+    // A render scale outside 0.25 to 1 is refused by name before any window opens.
+    for (const char* scale : {"0", "2"}) {
+        CliResult r = Cli({"--render-scale", scale});
+        EXPECT_EQ(r.code, 2) << scale;
+        EXPECT_NE(r.err.find("--render-scale"), std::string::npos) << r.err;
+    }
 }
 
 TEST(Cli, WithoutADisplayItExplainsHowToRunHeadless) {

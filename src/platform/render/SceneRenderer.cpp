@@ -811,16 +811,16 @@ glm::vec3 ClearColour(const Camera& c) {
 void SceneRenderer::Prepare(World& world, glm::ivec2 size) {
     stats_ = {};
     prepared_ = true;
-    mainStaged_ = nullptr;
+    stagedFor_ = nullptr;
     sprites_.clear();
     lineVertices_ = 0;
     Camera* cam = Camera::main(world);
     if (!ready_ || !cam || size.x <= 0 || size.y <= 0) return;
     batches_.Collect(world.FindSystem<ShapeSet>());
     const glm::ivec2 view = ViewSize(size);
-    main_ = StageView(*cam, view);
-    mainStaged_ = cam;
-    BuildSprites(world, main_.v);
+    staged_ = StageView(*cam, view);
+    stagedFor_ = cam;
+    BuildSprites(world, staged_.v);
 }
 
 void SceneRenderer::Draw(World& world, glm::ivec2 size) {
@@ -1007,9 +1007,9 @@ void SceneRenderer::DrawView(const Camera& camera, glm::ivec4 rect, const glm::v
     const Camera* cam = &camera;
     const glm::vec4 clear = cam->clearColor;
     // The main view was staged when the frame was prepared.
-    if (mainStaged_ != cam || inset) main_ = StageView(*cam, {rect.z, rect.w});
-    mainStaged_ = nullptr;
-    const StagedView& sv = main_;
+    if (stagedFor_ != cam || inset) staged_ = StageView(*cam, {rect.z, rect.w});
+    stagedFor_ = nullptr;
+    const StagedView& sv = staged_;
     const CameraView& v = sv.v;
     const glm::mat4& viewProj = sv.viewProj;
 

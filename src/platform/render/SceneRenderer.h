@@ -182,12 +182,12 @@ class SceneRenderer {
     unsigned spriteVao_ = 0, spriteBuffer_ = 0;
     std::size_t spriteCapacity_ = 0;
     std::vector<SpriteVertex> sprites_;
-    std::size_t lineVertices_ = 0;        // sprites_ starts with the lines
-    bool prepared_ = false;               // Prepare came since the last Draw
-    StagedView main_;                     // the last view staged
-    const Camera* mainStaged_ = nullptr;  // whose view main_ holds, staged by Prepare
-    SceneStats stats_;                    // of the frame being drawn
-    SceneStats shown_;                    // of the last one drawn
+    std::size_t lineVertices_ = 0;       // sprites_ starts with the lines
+    bool prepared_ = false;              // Prepare came since the last Draw
+    StagedView staged_;                  // the last view staged
+    const Camera* stagedFor_ = nullptr;  // the main camera staged_ holds, staged by Prepare
+    SceneStats stats_;                   // of the frame being drawn
+    SceneStats shown_;                   // of the last one drawn
 };
 
 }  // namespace dog

@@ -43,13 +43,12 @@ struct PairAdder : btDbvt::ICollide {
 };
 
 // A query reads the Bullet objects of the movers it finds: a stale one's
-// pose is written first (Impl::Flush).
+// pose is written first (Impl::Settle).
 struct RayTester : btDbvt::ICollide {
     btBroadphaseRayCallback* cb = nullptr;
     void Process(const btDbvtNode* leaf) override {
         auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
-        if (proxy->m_collisionFilterGroup & kStaleGroup)
-            Impl::Flush(*static_cast<btCollisionObject*>(proxy->m_clientObject), *proxy);
+        Impl::Settle(*proxy);
         cb->process(proxy);
     }
 };
@@ -58,8 +57,7 @@ struct AabbTester : btDbvt::ICollide {
     btBroadphaseAabbCallback* cb = nullptr;
     void Process(const btDbvtNode* leaf) override {
         auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
-        if (proxy->m_collisionFilterGroup & kStaleGroup)
-            Impl::Flush(*static_cast<btCollisionObject*>(proxy->m_clientObject), *proxy);
+        Impl::Settle(*proxy);
         cb->process(proxy);
     }
 };

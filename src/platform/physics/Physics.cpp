@@ -179,8 +179,8 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDisp
             return;
         }
         int ia = a->getUserIndex(), ib = b->getUserIndex();
-        if (p0->m_collisionFilterGroup & kStaleGroup) Impl::Flush(*a, *pair.m_pProxy0);
-        if (p1->m_collisionFilterGroup & kStaleGroup) Impl::Flush(*b, *pair.m_pProxy1);
+        Impl::Settle(*pair.m_pProxy0);
+        Impl::Settle(*pair.m_pProxy1);
         int touch = ObjectsTouch(*a, *b, kTouchSlop);
         if (touch > 0)
             m.volumePairs.emplace_back(ia, ib);
@@ -198,8 +198,8 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDisp
     // Asleep or static on both sides (most pairs of a town at rest): Bullet
     // does nothing with the pair and its contacts stay as they were.
     if (!a->isActive() && !b->isActive()) return;
-    if (p0->m_collisionFilterGroup & kStaleGroup) Impl::Flush(*a, *pair.m_pProxy0);
-    if (p1->m_collisionFilterGroup & kStaleGroup) Impl::Flush(*b, *pair.m_pProxy1);
+    Impl::Settle(*pair.m_pProxy0);
+    Impl::Settle(*pair.m_pProxy1);
     std::uint16_t fa = m.hot[static_cast<std::size_t>(a->getUserIndex())].flags;
     std::uint16_t fb = m.hot[static_cast<std::size_t>(b->getUserIndex())].flags;
     btCollisionDispatcher::defaultNearCallback(pair, d, info);

@@ -406,11 +406,15 @@ struct Impl {
     // A walker set aside: its pose and bounds taken in without a look at its
     // Bullet object; false when it needs the full SetPose.
     bool PoseAside(int i, glm::vec3 position, glm::quat rotation);
-    // Writes a stale entry's pose into its Bullet object; anything that reads
-    // the object of a mover set aside calls it first.
+    // Writes a stale mover's pose into its Bullet object (the proxy's
+    // client); anything that reads the object of a mover set aside calls it
+    // first.
+    static void Settle(btBroadphaseProxy& p) {
+        if (p.m_collisionFilterGroup & kStaleGroup)
+            Flush(*static_cast<btCollisionObject*>(p.m_clientObject), p);
+    }
     void Settle(int i) {
-        const HotEntry& e = hot[static_cast<std::size_t>(i)];
-        if (e.proxy && (e.proxy->m_collisionFilterGroup & kStaleGroup)) Flush(*e.object, *e.proxy);
+        if (btBroadphaseProxy* p = hot[static_cast<std::size_t>(i)].proxy) Settle(*p);
     }
     static void Flush(btCollisionObject& o, btBroadphaseProxy& p);
     void KeepShape(ColdEntry& c);    // after its shape is set: ColdEntry::boxHalf
